@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QStringList>
+
+// A named set of recurring trip values.
+class FahrtVorlage
+{
+public:
+    const QString &vorlagenID() const { return m_vorlagenID; }
+    void setVorlagenID(const QString &v) { m_vorlagenID = v; }
+    // Date-and-time values: days since 30.12.1899 with the time as fraction.
+    double abfahrtsdatum() const { return m_abfahrtsdatum; }
+    void setAbfahrtsdatum(double v) { m_abfahrtsdatum = v; }
+    double ankunftsdatum() const { return m_ankunftsdatum; }
+    void setAnkunftsdatum(double v) { m_ankunftsdatum = v; }
+    const QString &abfahrtsort() const { return m_abfahrtsort; }
+    void setAbfahrtsort(const QString &v) { m_abfahrtsort = v; }
+    const QString &ankunftsort() const { return m_ankunftsort; }
+    void setAnkunftsort(const QString &v) { m_ankunftsort = v; }
+    const QString &zweck() const { return m_zweck; }
+    void setZweck(const QString &v) { m_zweck = v; }
+    const QString &entfernung() const { return m_entfernung; }
+    void setEntfernung(const QString &v) { m_entfernung = v; }
+    bool bolPrivat() const { return m_bolPrivat; }
+    void setBolPrivat(bool v) { m_bolPrivat = v; }
+    const QString &abfahrtszeit() const { return m_abfahrtszeit; }
+    void setAbfahrtszeit(const QString &v) { m_abfahrtszeit = v; }
+    const QString &ankunftszeit() const { return m_ankunftszeit; }
+    void setAnkunftszeit(const QString &v) { m_ankunftszeit = v; }
+
+    QStringList toFileData() const;
+
+private:
+    QString m_vorlagenID;
+    double m_abfahrtsdatum = 0.0;
+    double m_ankunftsdatum = 0.0;
+    QString m_abfahrtsort;
+    QString m_ankunftsort;
+    QString m_zweck;
+    QString m_entfernung;
+    bool m_bolPrivat = false;
+    QString m_abfahrtszeit;
+    QString m_ankunftszeit;
+};

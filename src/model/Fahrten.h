@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/Result.h"
+#include "model/fahrt.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <vector>
+
+class LogbookListener;
+
+// All trips of the open logbook in insertion order. Trip k has the ID "k" and
+// stands at position k; nothing is ever taken out, deleting only flags a trip.
+class Fahrten
+{
+public:
+    static constexpr int maxCount = 32767; // IDs are 16-bit signed numbers in the file
+
+    struct AddResult
+    {
+        bool ok = true;        // false: refused, `error` says why; nothing changed
+        bool replaced = false; // the new trip replaces the trip `oldID`
+        QString error;
+    };
+
+    explicit Fahrten(LogbookListener *listener = nullptr);
+
+    void setListener(LogbookListener *listener) { m_listener = listener; }
+    LogbookListener *listener() const { return m_listener; }
+
+    AddResult Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
+                  const QString &ankunftsdatum, const QString &ankunftszeit,
+                  const QString &abfahrtsort, const QString &ankunftsort, const QString &zweck,
+                  const QString &entfernung, bool bolPrivat, const QString &oldID);
+
+    // Appends without touching the trip list. Fails on a duplicate key or a full logbook.
+    Result addNewFahrt(const fahrt &newFahrt, const QString &key);
+
+    // Flags the trip deleted and tells the listener. Returns false when no such trip exists.
+    bool Remove(const QString &key);
+    bool Remove(int position);
+
+    bool fahrtExists(const QString &id) const;
+    QStringList getFahrtenIDs() const;
+    // Chronological by sortString; equal keys keep insertion order. Pointers stay
+    // valid until the next change of the collection.
+    QList<const fahrt *> getSortedFahrten() const;
+
+    // nullptr when the key or position (from 1) names no trip.
+    const fahrt *Item(const QString &key) const;
+    const fahrt *Item(int position) const;
+    fahrt *Item(const QString &key);
+    fahrt *Item(int position);
+
+    int Count() const { return static_cast<int>(m_col.size()); }
+    bool hasValues() const { return Count() > 0; }
+
+    // Enumeration in insertion order.
+    std::vector<fahrt>::const_iterator begin() const { return m_col.begin(); }
+    std::vector<fahrt>::const_iterator end() const { return m_col.end(); }
+
+private:
+    std::vector<fahrt> m_col;
+    QHash<QString, int> m_indexByKey; // key -> index into m_col
+    LogbookListener *m_listener = nullptr;
+};

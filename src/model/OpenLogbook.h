@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/Einstellungen.h"
+#include "model/FahrtVorlagen.h"
+#include "model/Fahrten.h"
+#include "model/KFZ.h"
+#include "model/Person.h"
+
+#include <QString>
+
+// The one open logbook and the application settings in memory, owned by the main
+// window and passed by reference to every dialog and core operation.
+// Member names are the program's established names; all are readable and writable.
+class OpenLogbook
+{
+public:
+    explicit OpenLogbook(LogbookListener *listener = nullptr);
+
+    // The five parts; always replaced together (initEmptyLogbook or a completed load).
+    Fahrten alleFahrten;
+    KFZ dasKFZ;
+    Person diePerson;
+    Einstellungen dieEinstellungen;
+    FahrtVorlagen alleVorlagen;
+
+    QString editFahrtKey;
+    bool multipleFahrten = false;
+    bool globalHasChanged = false; // changed since the last save
+
+    // The eight application settings, as the texts of the settings file.
+    QString printSetting;
+    QString printLeftBorderSetting;
+    QString settingsNewRueckfahrtAddZweckType;
+    QString settingsNewEntryPrivateActive;
+    QString settingsSortOrderAscending;
+    QString settingsDoNotOpenLastFileOnLoad;
+    QString settingsLastOpenFile;
+    QString settingsSuppressEnterTime;
+
+    LogbookListener *listener() const { return m_listener; }
+    void setListener(LogbookListener *listener);
+
+    // Replaces the five parts by empty ones and clears editFahrtKey/multipleFahrten.
+    // The caller (the window) resets the list, status bar and title afterwards.
+    void resetToEmpty();
+
+    bool logbookHasValues() const;
+
+    // Only the exact lower-case "true" counts as on.
+    static bool isOn(const QString &setting) { return setting == QLatin1String("true"); }
+
+private:
+    LogbookListener *m_listener = nullptr;
+};

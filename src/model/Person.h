@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+// The keeper of the logbook.
+class Person
+{
+public:
+    const QString &nachname() const { return m_nachname; }
+    void setNachname(const QString &v) { m_nachname = v; }
+    const QString &firma() const { return m_firma; }
+    void setFirma(const QString &v) { m_firma = v; }
+    const QString &vorname() const { return m_vorname; }
+    void setVorname(const QString &v) { m_vorname = v; }
+    const QString &plz() const { return m_plz; }
+    void setPlz(const QString &v) { m_plz = v; }
+    const QString &ort() const { return m_ort; }
+    void setOrt(const QString &v) { m_ort = v; }
+    const QString &land() const { return m_land; }
+    void setLand(const QString &v) { m_land = v; }
+    const QString &telefon() const { return m_telefon; }
+    void setTelefon(const QString &v) { m_telefon = v; }
+
+    bool hasValues() const;
+    QStringList toFileData() const;
+
+private:
+    QString m_nachname;
+    QString m_firma;
+    QString m_vorname;
+    QString m_plz;
+    QString m_ort;
+    QString m_land;
+    QString m_telefon;
+};

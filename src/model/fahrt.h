@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Sort key of a departure: "20", year (2 digits), month, day, hour, minute.
+QString getSortableStringForDate(const QString &dat, const QString &time);
+
+// One trip. Values are kept as the text that was entered.
+class fahrt
+{
+public:
+    const QString &fahrtID() const { return m_fahrtID; }
+    void setFahrtID(const QString &v) { m_fahrtID = v; }
+    const QString &abfahrtsdatum() const { return m_abfahrtsdatum; }
+    void setAbfahrtsdatum(const QString &v) { m_abfahrtsdatum = v.left(10); }
+    const QString &ankunftsdatum() const { return m_ankunftsdatum; }
+    void setAnkunftsdatum(const QString &v) { m_ankunftsdatum = v.left(10); }
+    const QString &abfahrtsort() const { return m_abfahrtsort; }
+    void setAbfahrtsort(const QString &v) { m_abfahrtsort = v; }
+    const QString &ankunftsort() const { return m_ankunftsort; }
+    void setAnkunftsort(const QString &v) { m_ankunftsort = v; }
+    const QString &zweck() const { return m_zweck; }
+    void setZweck(const QString &v) { m_zweck = v; }
+    const QString &entfernung() const { return m_entfernung; }
+    void setEntfernung(const QString &v) { m_entfernung = v; }
+    bool bolPrivat() const { return m_bolPrivat; }
+    void setBolPrivat(bool v) { m_bolPrivat = v; }
+    const QString &abfahrtszeit() const { return m_abfahrtszeit; }
+    void setAbfahrtszeit(const QString &v) { m_abfahrtszeit = v; }
+    const QString &ankunftszeit() const { return m_ankunftszeit; }
+    void setAnkunftszeit(const QString &v) { m_ankunftszeit = v; }
+    const QString &sortString() const { return m_sortString; }
+    void setSortString(const QString &v) { m_sortString = v; }
+    bool bolIsDeleted() const { return m_bolIsDeleted; }
+    void setBolIsDeleted(bool v) { m_bolIsDeleted = v; }
+
+    // "P" for a private trip, "G" for a business trip.
+    QString bolPrivatGridDisplay() const;
+
+    // "name=value" per stored field, in the order of the logbook file's trip record.
+    QStringList toFileData() const;
+
+    // Header line fields and the fields of this trip in the export file.
+    static QStringList exportHeaders();
+    QStringList exportFileData() const;
+
+private:
+    QString m_fahrtID;
+    QString m_abfahrtsdatum;
+    QString m_ankunftsdatum;
+    QString m_abfahrtsort;
+    QString m_ankunftsort;
+    QString m_zweck;
+    QString m_entfernung;
+    bool m_bolPrivat = false;
+    QString m_abfahrtszeit;
+    QString m_ankunftszeit;
+    QString m_sortString;
+    bool m_bolIsDeleted = false;
+};
