@@ -2,6 +2,16 @@
 
 #include <QStringList>
 
+#include <optional>
+
+// Date-and-time values count days from 30.12.1899 00:00 with the time of day as
+// fraction. Text forms: "00:00:00" for zero, dd.mm.yyyy without a time of day,
+// dd.mm.yyyy hh:mm:ss otherwise (a time alone when the day part is zero).
+QString dateValueToText(double value);
+// Reads those forms back; a two-digit year 00..29 is 20xx, 30..99 is 19xx.
+// Nothing when the text is empty or no valid date or time.
+std::optional<double> dateValueFromText(const QString &text);
+
 // A named set of recurring trip values.
 class FahrtVorlage
 {

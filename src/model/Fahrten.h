@@ -62,6 +62,9 @@ public:
     std::vector<fahrt>::const_iterator end() const { return m_col.end(); }
 
 private:
+    // Position (from 1) of the trip whose ID equals `id` once both are trimmed; 0 when none.
+    int positionOfId(const QString &id) const;
+
     std::vector<fahrt> m_col;
     QHash<QString, int> m_indexByKey; // key -> index into m_col
     LogbookListener *m_listener = nullptr;

@@ -1,0 +1,30 @@
+#include "model/OpenLogbook.h"
+
+OpenLogbook::OpenLogbook(LogbookListener *listener)
+    : alleFahrten(listener), dieEinstellungen(listener), m_listener(listener)
+{
+}
+
+void OpenLogbook::setListener(LogbookListener *listener)
+{
+    m_listener = listener;
+    alleFahrten.setListener(listener);
+    dieEinstellungen.setListener(listener);
+}
+
+void OpenLogbook::resetToEmpty()
+{
+    alleFahrten = Fahrten(m_listener);
+    dasKFZ = KFZ();
+    diePerson = Person();
+    dieEinstellungen = Einstellungen(m_listener);
+    alleVorlagen = FahrtVorlagen();
+    editFahrtKey.clear();
+    multipleFahrten = false;
+}
+
+bool OpenLogbook::logbookHasValues() const
+{
+    return alleFahrten.hasValues() || alleVorlagen.hasValues() || dieEinstellungen.hasValues()
+           || diePerson.hasValues() || dasKFZ.hasValues();
+}
