@@ -1,0 +1,112 @@
+#pragma once
+
+#include "common/Result.h"
+#include "model/Einstellungen.h"
+#include "model/FahrtVorlagen.h"
+#include "model/Fahrten.h"
+#include "model/KFZ.h"
+#include "model/Person.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class FileTools;
+class OpenLogbook;
+class Prompter;
+class QIODevice;
+
+// The logbook file: save, validity check, load and the record readers.
+// Reading never touches the open logbook until the whole file has been read.
+namespace modFiles {
+
+// A logbook file read completely, not yet handed to the open logbook.
+struct LogbookData
+{
+    Einstellungen dieEinstellungen;
+    Person diePerson;
+    KFZ dasKFZ;
+    Fahrten alleFahrten;
+    FahrtVorlagen alleVorlagen;
+    // The file's trip IDs were not 1..n in file order; the trips got those IDs.
+    bool renumbered = false;
+};
+
+// Limits beyond which a file is refused as not being a logbook file.
+inline constexpr qint64 maxFileSize = qint64(64) * 1024 * 1024;
+inline constexpr qsizetype maxLineLength = 64 * 1024;
+
+// --- Fields and records ---
+// The value of field `name` in a record line: after the first "name=" anywhere in the
+// line, up to the next "|". For abdat/andat a two-digit-year date followed by a time
+// ("01.02.07 12:00") gives the date only. No trimming.
+QString getFieldValue(QStringView text, QStringView name);
+QString boolToString(bool value);
+bool stringToBool(QStringView value); // only "1" is true
+
+// Dates in German notation: day.month.year with one or two digits for day and month and
+// two or four for the year (00-29 -> 20xx, 30-99 -> 19xx), optionally followed by a time.
+std::optional<QDate> parseGermanDate(QStringView text);
+// Template dates: days since 30.12.1899 with the time as fraction; a time alone
+// ("00:00:00") counts from that day.
+std::optional<double> parseGermanDateTime(QStringView text);
+// A whole number from -32768 to 32767: optional sign, digits, surrounding spaces allowed.
+std::optional<qint16> parseInt16(QStringView text);
+
+// Each fills `out` from one unscrambled, trimmed record line. A record missing one of its
+// fields, or with a value that does not read, fails with a German reason and leaves
+// `out` in an unspecified state.
+Result parseEinstellungen(QStringView line, Einstellungen &out);
+Result parsePerson(QStringView line, Person &out);
+Result parseKFZ(QStringView line, KFZ &out);
+Result parseFahrt(QStringView line, fahrt &out);
+Result parseVorlage(QStringView line, FahrtVorlage &out);
+
+// --- Validity ---
+bool containsTwice(QStringView text, QStringView part);
+// Every block name line occurs at least twice in the unscrambled text.
+bool containsAllBlocks(QStringView text);
+// The message shown for a file that is not a logbook file.
+QString notALogbookMessage();
+// Why `path` is not a logbook file, or success. Reads and unscrambles, parses nothing.
+Result checkValidity(const QString &path);
+// Shows notALogbookMessage() through `prompter` (when given) unless `silent`.
+bool isValidFile(const QString &path, bool silent, Prompter *prompter);
+
+// --- Reading ---
+// `notALogbook` (when given) tells whether the failure was the validity check rather
+// than a record that does not read.
+Result readLogbook(const QByteArray &bytes, LogbookData &out, bool *notALogbook = nullptr);
+Result readLogbook(QIODevice &device, LogbookData &out, bool *notALogbook = nullptr);
+Result readLogbookFile(const QString &path, LogbookData &out, bool *notALogbook = nullptr);
+
+// Hands a completed read to the open logbook and its window, in the order the window
+// relies on; afterwards the logbook is unchanged since its last save.
+void installLogbook(OpenLogbook &lb, LogbookData &&data, const QString &path);
+
+// Reads `path` and, only when the whole file read, replaces the open logbook.
+// When the file is not a logbook file its message goes through `prompter` unless `silent`,
+// and `notALogbook` is set; the open command shows its own message for the other failures.
+Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter,
+                bool *notALogbook = nullptr);
+
+// The templates of another logbook file, for the template import. Touches no open logbook.
+Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out, bool *notALogbook = nullptr);
+Result readVorlagenFromFile(const QString &path, FahrtVorlagen &out, bool *notALogbook = nullptr);
+
+// The unscrambled lines of a logbook file, line ends removed (support and the command line).
+Result readUnscrambledLines(const QString &path, QStringList &lines);
+
+// --- Writing ---
+// Writes the five parts of the logbook in file order through `ft`, which must be open.
+void writeLogbook(const OpenLogbook &lb, FileTools &ft);
+Result writeLogbook(const OpenLogbook &lb, QIODevice &device);
+// Writes `path` atomically. On success, unless `isBackup`, the path becomes the last open
+// file and the logbook counts as unchanged. On failure the old file and `lb` stay as they were.
+// The logbook's own speicherpfad is the save command's to set.
+Result saveFile(OpenLogbook &lb, const QString &path, bool isBackup);
+
+} // namespace modFiles
