@@ -1,0 +1,585 @@
+#include "EntryFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+QStringList listOf(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+} // namespace
+
+TEST_F(EntryFixture, NewTripTypedAndStoredKeepsTheDialogOpenForTheNext)
+{
+    auto dlg = open();
+    EXPECT_EQ(dlg->windowTitle(), s("Neue Fahrt eingeben..."));
+    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("09:00"));
+    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("09:00"));
+    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(3));
+    EXPECT_EQ(dlg->ankunftsdatum->value(), day(3));
+    EXPECT_TRUE(dlg->optPrivat[1]->isChecked());
+    EXPECT_EQ(dlg->abfahrtszeit->count(), 48);
+    EXPECT_EQ(dlg->abfahrtszeit->itemText(0), s("00:00"));
+    EXPECT_EQ(dlg->abfahrtszeit->itemText(47), s("23:30"));
+    EXPECT_TRUE(dlg->ok->isDefault());
+    EXPECT_FALSE(dlg->createFahrtenButton->isVisible());
+
+    QTest::keyClicks(dlg->abfahrtsort, s("Berlin"));
+    QTest::keyClicks(dlg->ankunftsort, s("Potsdam"));
+    QTest::keyClicks(dlg->fahrtzweck, s("Kunde"));
+    QTest::keyClicks(dlg->entfernung, s("4a2,-")); // the key filter lets the digits through
+    EXPECT_EQ(dlg->entfernung->text(), s("42"));
+    dlg->ankunftszeit->lineEdit()->selectAll();
+    QTest::keyClicks(dlg->ankunftszeit->lineEdit(), s("10:30"));
+    dlg->abfahrtsdatum->setDate(day(5)); // as the user: the arrival follows
+    EXPECT_EQ(dlg->ankunftsdatum->value(), day(5));
+
+    QTest::keyClick(dlg->entfernung, Qt::Key_Return); // Enter presses "&Ok"
+
+    EXPECT_EQ(prompter.count(), 0);
+    ASSERT_EQ(logbook.alleFahrten.Count(), 1);
+    const fahrt *f = logbook.alleFahrten.Item(1);
+    EXPECT_EQ(f->abfahrtsdatum(), s("05.03.2008"));
+    EXPECT_EQ(f->abfahrtszeit(), s("09:00"));
+    EXPECT_EQ(f->ankunftsdatum(), s("05.03.2008"));
+    EXPECT_EQ(f->ankunftszeit(), s("10:30"));
+    EXPECT_EQ(f->abfahrtsort(), s("Berlin"));
+    EXPECT_EQ(f->ankunftsort(), s("Potsdam"));
+    EXPECT_EQ(f->zweck(), s("Kunde"));
+    EXPECT_EQ(f->entfernung(), s("42"));
+    EXPECT_FALSE(f->bolPrivat());
+    EXPECT_TRUE(logbook.globalHasChanged);
+
+    // Open and reset for the next trip; the dates stay those of the stored trip.
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->abfahrtsort->text(), QString());
+    EXPECT_EQ(dlg->entfernung->text(), QString());
+    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("09:00"));
+    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(5));
+    EXPECT_EQ(dlg->abfahrtszeit->count(), 48);
+    EXPECT_EQ(dlg->ankunftszeit->count(), 48);
+
+    dlg->cancel->click();
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(EntryFixture, NewTripPresetPrivateByTheSetting)
+{
+    logbook.settingsNewEntryPrivateActive = s("true");
+    auto dlg = open();
+    EXPECT_TRUE(dlg->optPrivat[0]->isChecked());
+}
+
+// Each failing check: its message, where the focus ends, and that nothing is stored.
+TEST_F(EntryFixture, EachInputCheckFailureHasItsMessageAndFocus)
+{
+    const QString hint = s("\r\nBitte verwenden Sie zur Eingabe der Zeit das Format hh:mm (Stunden:Minuten)");
+    const QString m2 = s("Bitte geben Sie die Uhrzeit der Abfahrt an.");
+    const QString m3 = s("Bitte geben Sie die Uhrzeit der Ankunft an.");
+    using Setup = std::function<void(frmEnterFahrt &)>;
+    using Focus = std::function<QWidget *(frmEnterFahrt &)>;
+    const Focus unchanged = [](frmEnterFahrt &d) -> QWidget * { return d.fahrtzweck; };
+    auto departure = [](const char *t) {
+        return Setup([t](frmEnterFahrt &d) { d.abfahrtszeit->setEditText(QString::fromUtf8(t)); });
+    };
+    auto arrival = [](const char *t) {
+        return Setup([t](frmEnterFahrt &d) { d.ankunftszeit->setEditText(QString::fromUtf8(t)); });
+    };
+    const struct Case
+    {
+        const char *name;
+        bool series;
+        Setup setup;
+        QString message;
+        Focus focus;
+    } cases[] = {
+        {"neither private nor business", false,
+         [](frmEnterFahrt &d) {
+             d.optPrivat[1]->group()->setExclusive(false);
+             d.optPrivat[1]->setChecked(false);
+             d.optPrivat[1]->group()->setExclusive(true);
+         },
+         s("Bitte wählen Sie aus, ob es sich um eine private oder\r\num eine geschäftliche Fahrt handelt."),
+         unchanged},
+        {"empty departure time", false, departure(""), m2, [](frmEnterFahrt &d) -> QWidget * { return d.abfahrtszeit; }},
+        {"815", false, departure("815"), m2 + hint, unchanged},
+        {"08.15", false, departure("08.15"), m2 + hint, unchanged},
+        {"08:15:00", false, departure("08:15:00"), m2 + hint, unchanged},
+        {"hour 24", false, departure("24:00"), m2 + hint, unchanged},
+        {"25:99", false, departure("25:99"), m2 + hint, unchanged},
+        {"minute 60", false, departure("12:60"), m2 + hint, unchanged},
+        {"sign", false, departure("+9:30"), m2 + hint, unchanged},
+        {"comma", false, departure("9:3,"), m2 + hint, unchanged},
+        {"empty arrival time", false, arrival(""), m3, [](frmEnterFahrt &d) -> QWidget * { return d.ankunftszeit; }},
+        {"arrival 9:75", false, arrival("9:75"), m3 + hint, unchanged},
+        {"no departure place", false, [](frmEnterFahrt &d) { d.abfahrtsort->clear(); },
+         s("Bitte geben Sie den Abfahrtsort an."), [](frmEnterFahrt &d) -> QWidget * { return d.abfahrtsort; }},
+        {"no arrival place", false, [](frmEnterFahrt &d) { d.ankunftsort->clear(); },
+         s("Bitte geben Sie den Ankunftsort an."), [](frmEnterFahrt &d) -> QWidget * { return d.ankunftsort; }},
+        {"no purpose", false, [](frmEnterFahrt &d) { d.fahrtzweck->clear(); },
+         s("Bitte geben Sie den Zweck der Fahrt an."), [](frmEnterFahrt &d) -> QWidget * { return d.fahrtzweck; }},
+        {"no distance", false, [](frmEnterFahrt &d) { d.entfernung->clear(); },
+         s("Bitte geben Sie die Entfernung an."), [](frmEnterFahrt &d) -> QWidget * { return d.entfernung; }},
+        {"distance 12,5", false, [](frmEnterFahrt &d) { d.entfernung->setText(QStringLiteral("12,5")); },
+         s("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne Kommastellen an."),
+         [](frmEnterFahrt &d) -> QWidget * { return d.entfernung; }},
+        {"same day, same time", false, arrival("08:00"),
+         s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\nBitte korrigieren Sie die Angaben über Ankunft und Abfahrt."),
+         unchanged},
+        {"arrival the day before", false, [](frmEnterFahrt &d) { d.ankunftsdatum->setDate(QDate(2008, 3, 2)); },
+         s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\nBitte korrigieren Sie die Angaben über Ankunft und Abfahrt."),
+         unchanged},
+        {"series: arrival before departure", true, arrival("07:30"),
+         s("Die Ankunftszeit liegt zeitlich nicht nach der Abfahrtszeit.\r\n\r\nBitte korrigieren Sie die Angaben über Ankunft und Abfahrt."),
+         unchanged},
+        {"series: one day only", true, [](frmEnterFahrt &d) { d.bisDatum->setDate(d.vonDatum->date()); },
+         s("Das Endedatum für den Zeitraum der Fahrtenreihe liegt zeitlich nicht nach dem Anfangsdatum.\r\n\r\n"
+           "Bitte korrigieren Sie die Angaben über Beginn und Ende des Zeitraums."),
+         unchanged},
+        {"series: no weekday", true, [](frmEnterFahrt &d) { d.Check1[1]->setChecked(false); },
+         s("Bitte wählen Sie mindestens einen Wochentag aus,\r\nfür den die Fahrtenreihe erstellt werden soll."),
+         unchanged},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        auto dlg = open({}, c.series);
+        fillValidTrip(*dlg);
+        if (c.series) {
+            dlg->bisDatum->setDate(day(9));
+            dlg->Check1[1]->setChecked(true);
+        }
+        c.setup(*dlg);
+        dlg->fahrtzweck->setFocus();
+        const QString departureBefore = dlg->abfahrtszeit->currentText();
+
+        if (c.series)
+            dlg->createFahrtenButton->click();
+        else
+            dlg->ok->click();
+
+        expectInputError(c.message);
+        EXPECT_EQ(dlg->focusWidget(), c.focus(*dlg));
+        EXPECT_EQ(logbook.alleFahrten.Count(), 0);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->abfahrtszeit->currentText(), departureBefore); // the fields stay
+    }
+}
+
+TEST_F(EntryFixture, InputThatPassesTheChecks)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(frmEnterFahrt &)> setup;
+    } cases[] = {
+        {"private trip without places and purpose",
+         [](frmEnterFahrt &d) {
+             d.optPrivat[0]->setChecked(true);
+             d.abfahrtsort->clear();
+             d.ankunftsort->clear();
+             d.fahrtzweck->clear();
+             d.entfernung->setText(QStringLiteral("12"));
+         }},
+        {"distance 0012", [](frmEnterFahrt &d) { d.entfernung->setText(QStringLiteral("0012")); }},
+        {"arrival the next day earlier in the day",
+         [](frmEnterFahrt &d) {
+             d.abfahrtszeit->setEditText(QStringLiteral("10:00"));
+             d.ankunftsdatum->setDate(QDate(2008, 3, 4));
+         }},
+        {"blanks count as a place", [](frmEnterFahrt &d) { d.abfahrtsort->setText(QStringLiteral(" ")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dlg = open();
+        fillValidTrip(*dlg);
+        c.setup(*dlg);
+        EXPECT_TRUE(dlg->checkFahrtInput(false));
+        EXPECT_EQ(prompter.count(), 0);
+    }
+}
+
+TEST_F(EntryFixture, OneDigitHourIsCompletedBeforeStoring)
+{
+    auto dlg = open();
+    fillValidTrip(*dlg);
+    dlg->abfahrtszeit->setEditText(s("8:15"));
+    dlg->ankunftszeit->setEditText(s("9:05"));
+    ASSERT_TRUE(dlg->saveFahrt(false));
+    EXPECT_EQ(logbook.alleFahrten.Item(1)->abfahrtszeit(), s("08:15"));
+    EXPECT_EQ(logbook.alleFahrten.Item(1)->ankunftszeit(), s("09:05"));
+}
+
+class EditInBothModes : public EntryFixture, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(EditInBothModes, OkReplacesTheTripAndCloses)
+{
+    logbook.dieEinstellungen.setProfModus(GetParam());
+    addTrip(s("01.03.2008"), s("08:00"), s("09:00"));
+    addTrip(s("02.03.2008"), s("10:00"), s("11:30"), s("Werkstatt"));
+    addTrip(s("03.03.2008"), s("12:00"), s("13:00"));
+
+    auto dlg = open(s("2"));
+    EXPECT_EQ(dlg->windowTitle(), s("Fahrt bearbeiten"));
+    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(2));
+    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("10:00"));
+    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("11:30"));
+    EXPECT_EQ(dlg->fahrtzweck->text(), s("Werkstatt"));
+    EXPECT_EQ(dlg->entfernung->text(), s("10"));
+    EXPECT_EQ(logbook.editFahrtKey, s("2"));
+
+    dlg->fahrtzweck->setText(s("Reifenwechsel"));
+    dlg->ok->click();
+
+    EXPECT_EQ(prompter.count(), 0);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    ASSERT_EQ(logbook.alleFahrten.Count(), 4);
+    EXPECT_TRUE(logbook.alleFahrten.Item(2)->bolIsDeleted());
+    EXPECT_EQ(logbook.alleFahrten.Item(2)->zweck(), s("Werkstatt"));
+    EXPECT_EQ(logbook.alleFahrten.Item(4)->zweck(), s("Reifenwechsel"));
+    EXPECT_EQ(logbook.alleFahrten.Item(4)->abfahrtsdatum(), s("02.03.2008"));
+    EXPECT_EQ(logbook.editFahrtKey, QString());
+    EXPECT_FALSE(logbook.multipleFahrten);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EditInBothModes, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Professional" : "Standard"; });
+
+TEST_F(EntryFixture, DuplicateStoresANewTripAndLeavesTheSource)
+{
+    addTrip(s("01.03.2008"), s("08:00"), s("09:00"), s("Werkstatt"));
+    auto dlg = open(s("[COPY]1"));
+    EXPECT_EQ(dlg->windowTitle(), s("Fahrt bearbeiten"));
+    EXPECT_EQ(logbook.editFahrtKey, QString());
+    EXPECT_EQ(dlg->fahrtzweck->text(), s("Werkstatt"));
+    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(1));
+
+    dlg->ok->click();
+
+    EXPECT_TRUE(dlg->isVisible());
+    ASSERT_EQ(logbook.alleFahrten.Count(), 2);
+    EXPECT_FALSE(logbook.alleFahrten.Item(1)->bolIsDeleted());
+    EXPECT_EQ(logbook.alleFahrten.Item(2)->zweck(), s("Werkstatt"));
+    EXPECT_EQ(logbook.alleFahrten.Item(2)->abfahrtsdatum(), s("01.03.2008"));
+}
+
+TEST_F(EntryFixture, ReturnTripByThePurposeSetting)
+{
+    const struct
+    {
+        const char *setting;
+        const char *zweck;
+        const char *expected;
+    } cases[] = {
+        {"0", "Kunde", "Kunde (Rückfahrt)"},
+        {"", "Kunde", "Kunde (Rückfahrt)"},
+        {"0", "", " (Rückfahrt)"},
+        {"1", "Kunde", "Kunde"},
+        {"2", "Kunde", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        logbook.settingsNewRueckfahrtAddZweckType = QString::fromUtf8(c.setting);
+        logbook.settingsNewEntryPrivateActive = s("true");
+        auto dlg = open();
+        fillValidTrip(*dlg); // business
+        dlg->abfahrtsdatum->setValue(QDate(2007, 3, 12));
+        dlg->ankunftsdatum->setValue(QDate(2007, 3, 12));
+        dlg->ankunftszeit->setEditText(s("17:30"));
+        dlg->fahrtzweck->setText(QString::fromUtf8(c.zweck));
+        if (!*c.zweck)
+            dlg->optPrivat[0]->setChecked(true); // no purpose needed
+
+        const int before = logbook.alleFahrten.Count();
+        dlg->btnOkNewFahrt->click();
+
+        EXPECT_EQ(logbook.alleFahrten.Count(), before + 1);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->abfahrtsort->text(), s("B"));
+        EXPECT_EQ(dlg->ankunftsort->text(), s("A"));
+        EXPECT_EQ(dlg->abfahrtsdatum->value(), QDate(2007, 3, 12));
+        EXPECT_EQ(dlg->ankunftsdatum->value(), QDate(2007, 3, 12));
+        EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("17:30"));
+        EXPECT_EQ(dlg->ankunftszeit->currentText(), s("17:30"));
+        EXPECT_EQ(dlg->entfernung->text(), s("42"));
+        EXPECT_EQ(dlg->fahrtzweck->text(), QString::fromUtf8(c.expected));
+        EXPECT_TRUE(dlg->optPrivat[0]->isChecked()); // the default, not the outbound choice
+        EXPECT_EQ(prompter.count(), 0);
+
+        // Unchanged times: departure equals arrival.
+        dlg->ok->click();
+        expectInputError(s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\n"
+                           "Bitte korrigieren Sie die Angaben über Ankunft und Abfahrt."));
+        prompter.clear();
+    }
+}
+
+TEST_F(EntryFixture, ReturnTripAfterAnEditReplacesAndStaysOpen)
+{
+    addTrip(s("01.03.2008"), s("08:00"), s("09:00"));
+    auto dlg = open(s("1"));
+    dlg->btnOkNewFahrt->click();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(logbook.alleFahrten.Item(1)->bolIsDeleted());
+    EXPECT_EQ(logbook.editFahrtKey, QString());
+
+    dlg->ankunftszeit->setEditText(s("10:00"));
+    dlg->ok->click();
+    EXPECT_EQ(prompter.count(), 0);
+    ASSERT_EQ(logbook.alleFahrten.Count(), 3);
+    EXPECT_FALSE(logbook.alleFahrten.Item(2)->bolIsDeleted());
+    EXPECT_EQ(logbook.alleFahrten.Item(3)->abfahrtsort(), s("B"));
+    EXPECT_TRUE(dlg->isVisible()); // a new trip: the dialog stays
+}
+
+TEST_F(EntryFixture, ReturnTripNotPreparedWhenTheChecksFail)
+{
+    auto dlg = open();
+    fillValidTrip(*dlg);
+    dlg->entfernung->clear();
+    dlg->btnOkNewFahrt->click();
+    EXPECT_EQ(prompter.count(), 1);
+    EXPECT_EQ(dlg->abfahrtsort->text(), s("A"));
+    EXPECT_EQ(logbook.alleFahrten.Count(), 0);
+}
+
+TEST_F(EntryFixture, SeriesOverAWeekWithTwoWeekdays)
+{
+    auto dlg = open({}, true);
+    EXPECT_EQ(dlg->windowTitle(), s("Neue Fahrtenreihe erstellen..."));
+    EXPECT_FALSE(dlg->ok->isVisible());
+    EXPECT_FALSE(dlg->btnOkNewFahrt->isVisible());
+    EXPECT_FALSE(dlg->btnOkNewFahrt->isEnabled());
+    EXPECT_FALSE(dlg->cancel->isVisible());
+    EXPECT_TRUE(dlg->cancel2->isVisible());
+    EXPECT_FALSE(dlg->abfahrtsdatum->isEnabled());
+    EXPECT_FALSE(dlg->ankunftsdatum->isEnabled());
+    for (QCheckBox *box : dlg->Check1)
+        EXPECT_FALSE(box->isChecked());
+    EXPECT_GT(dlg->width(), dlg->abfahrtsort->width() + 200);
+
+    fillValidTrip(*dlg);
+    dlg->vonDatum->setDate(day(3));
+    dlg->bisDatum->setDate(day(9));
+    dlg->Check1[1]->setChecked(true); // Montag
+    dlg->Check1[3]->setChecked(true); // Mittwoch
+    prompter.queueAnswer(Prompter::Answer::Ok);
+    dlg->createFahrtenButton->click();
+
+    ASSERT_EQ(logbook.alleFahrten.Count(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        const fahrt *f = logbook.alleFahrten.Item(i);
+        EXPECT_EQ(f->ankunftsdatum(), f->abfahrtsdatum());
+        EXPECT_EQ(f->abfahrtszeit(), s("08:00"));
+        EXPECT_EQ(f->zweck(), s("Kunde"));
+    }
+    EXPECT_EQ(logbook.alleFahrten.Item(1)->abfahrtsdatum(), s("03.03.2008"));
+    EXPECT_EQ(logbook.alleFahrten.Item(2)->abfahrtsdatum(), s("05.03.2008"));
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text,
+              s("Es wurden insgesamt 2 Fahrten für den angegebenen Zeitraum erstellt."));
+    EXPECT_EQ(prompter.last().title, s("Fertig"));
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Information);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(logbook.multipleFahrten);
+}
+
+TEST_F(EntryFixture, SeriesWithoutAMatchingDayCreatesNothingAndStaysOpen)
+{
+    auto dlg = open({}, true);
+    fillValidTrip(*dlg);
+    dlg->vonDatum->setDate(day(3));
+    dlg->bisDatum->setDate(day(4));
+    dlg->Check1[5]->setChecked(true); // Freitag
+    EXPECT_EQ(dlg->createFahrten(), 0);
+    EXPECT_EQ(logbook.alleFahrten.Count(), 0);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().title, s("Kein Fahrten erstellt"));
+    EXPECT_EQ(prompter.last().text,
+              s("Der angegebene Zeitraum für die Fahrten\r\nbeinhaltet keinen der ausgwählten "
+                "Wochentage.\r\n\r\nEs konnten keine Fahrten erstellt werden.\r\n\r\n"
+                "Bitte überprüfen Sie den Zeitraum bzw. die Wochentage."));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(EntryFixture, SuppressedTimeEntryGivesTheNextFreeQuarterHours)
+{
+    logbook.settingsSuppressEnterTime = s("true");
+    addTrip(s("03.03.2008"), s("00:15"), s("00:30"));
+    auto dlg = open();
+    EXPECT_FALSE(dlg->abfahrtszeit->isVisible());
+    EXPECT_FALSE(dlg->ankunftszeit->isVisible());
+    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("00:15"));
+    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("00:30"));
+    EXPECT_EQ(dlg->noTimeCaption(), s("Uhrzeit anzeigen.."));
+
+    fillValidTrip(*dlg); // its typed times are overwritten when storing
+    ASSERT_TRUE(dlg->saveFahrt(false));
+    const fahrt *second = logbook.alleFahrten.Item(2);
+    EXPECT_EQ(second->abfahrtszeit(), s("00:30"));
+    EXPECT_EQ(second->ankunftszeit(), s("00:45"));
+    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("00:15")); // reset again for the next trip
+
+    // 23:15 is the latest: 23:30 to 00:00 on one day cannot be stored.
+    addTrip(s("04.03.2008"), s("23:15"), s("23:30"));
+    dlg->abfahrtsdatum->setDate(day(4));
+    fillValidTrip(*dlg);
+    EXPECT_FALSE(dlg->saveFahrt(false));
+    EXPECT_EQ(prompter.count(), 1);
+    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("23:30"));
+    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("00:00"));
+}
+
+TEST_F(EntryFixture, SeriesWithSuppressedTimesStepsPerDay)
+{
+    logbook.settingsSuppressEnterTime = s("true");
+    addTrip(s("03.03.2008"), s("00:15"), s("00:30"));
+    auto dlg = open({}, true);
+    fillValidTrip(*dlg);
+    dlg->vonDatum->setDate(day(3));
+    dlg->bisDatum->setDate(day(4));
+    dlg->Check1[1]->setChecked(true);
+    dlg->Check1[2]->setChecked(true);
+    EXPECT_EQ(dlg->createFahrten(), 2);
+    EXPECT_EQ(logbook.alleFahrten.Item(2)->abfahrtszeit(), s("00:30"));
+    EXPECT_EQ(logbook.alleFahrten.Item(2)->ankunftszeit(), s("00:45"));
+    EXPECT_EQ(logbook.alleFahrten.Item(3)->abfahrtszeit(), s("00:15"));
+    EXPECT_EQ(logbook.alleFahrten.Item(3)->ankunftszeit(), s("00:30"));
+}
+
+TEST_F(EntryFixture, ArrivalDateFollowsUntilTheUserChangesIt)
+{
+    auto dlg = open();
+    dlg->abfahrtsdatum->setDate(day(10));
+    EXPECT_EQ(dlg->ankunftsdatum->value(), day(10));
+    dlg->ankunftsdatum->setDate(day(12));
+    EXPECT_TRUE(dlg->ankunftsdatumChanged());
+    dlg->abfahrtsdatum->setDate(day(11));
+    EXPECT_EQ(dlg->ankunftsdatum->value(), day(12));
+
+    // Still uncoupled after a stored trip.
+    fillValidTrip(*dlg);
+    ASSERT_TRUE(dlg->saveFahrt(false));
+    dlg->abfahrtsdatum->setDate(day(5));
+    EXPECT_EQ(dlg->ankunftsdatum->value(), day(12));
+}
+
+TEST_F(EntryFixture, ProgramSetDatesAreNoUserChange)
+{
+    addTrip(s("01.03.2008"), s("08:00"), s("09:00"));
+    auto dlg = open(s("1"));
+    EXPECT_FALSE(dlg->ankunftsdatumChanged());
+}
+
+TEST_F(EntryFixture, TemplateChoiceFillsTheTripAndResetsTheTimes)
+{
+    logbook.alleVorlagen.Add(s("zoo"), s("Z1"), s("Z2"), s("Tiere"), s("7"), false);
+    logbook.alleVorlagen.Add(s("Büro"), s("Haus"), s("Büro"), s("Arbeit"), s("15"), true);
+    logbook.alleVorlagen.Add(s("Bus"), s("X"), s("Y"), s("Z"), s("1"), false);
+    auto dlg = open();
+    EXPECT_EQ(listOf(dlg->Vorlagen), (QStringList{s("Büro"), s("Bus"), s("zoo")}));
+
+    dlg->abfahrtsdatum->setDate(day(7));
+    dlg->abfahrtszeit->setEditText(s("13:00"));
+    dlg->chooseVorlage(s("Büro"));
+    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("09:00"));
+    EXPECT_EQ(dlg->abfahrtsort->text(), s("Haus"));
+    EXPECT_EQ(dlg->ankunftsort->text(), s("Büro"));
+    EXPECT_EQ(dlg->fahrtzweck->text(), s("Arbeit"));
+    EXPECT_EQ(dlg->entfernung->text(), s("15"));
+    EXPECT_TRUE(dlg->optPrivat[0]->isChecked());
+    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(7));
+
+    dlg->abfahrtsort->setText(s("typed"));
+    dlg->chooseVorlage(s("nobody")); // typed, not from the list: nothing happens
+    EXPECT_EQ(dlg->abfahrtsort->text(), s("typed"));
+}
+
+TEST_F(EntryFixture, LinksHideTheDialogWhileTheOtherDialogIsOpen)
+{
+    auto dlg = open();
+    dlg->abfahrtsort->setText(s("kept"));
+    bool hiddenMeanwhile = false;
+    dlg->setVorlagenEditorOpener([&](QWidget *) {
+        hiddenMeanwhile = !dlg->isVisible();
+        logbook.alleVorlagen.Add(s("Neu"), s("A"), s("B"), s("C"), s("1"), false);
+    });
+    dlg->openVorlagenEditor();
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(listOf(dlg->Vorlagen), QStringList{s("Neu")});
+    EXPECT_EQ(dlg->abfahrtsort->text(), s("kept"));
+
+    dlg->setAppSettingsOpener([&](QWidget *) { logbook.settingsSuppressEnterTime = s("true"); });
+    dlg->openAppSettings();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->abfahrtszeit->isVisibleTo(dlg.get()));
+    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("00:15"));
+    EXPECT_EQ(dlg->noTimeCaption(), s("Uhrzeit anzeigen.."));
+}
+
+TEST_F(EntryFixture, ExecSurvivesTheHiddenDialogAndResetsTheMembersOnClose)
+{
+    logbook.editFahrtKey = QString();
+    logbook.multipleFahrten = false;
+    frmEnterFahrt dlg(logbook, prompter, clock);
+    dlg.setVorlagenEditorOpener([](QWidget *) {});
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.openVorlagenEditor(); // hides and shows again: exec must go on
+        QTimer::singleShot(0, &dlg, [&] {
+            EXPECT_TRUE(dlg.isVisible());
+            logbook.multipleFahrten = true;
+            dlg.cancel->click();
+        });
+    });
+    dlg.exec();
+    EXPECT_FALSE(logbook.multipleFahrten);
+}
+
+TEST_F(EntryFixture, AFullLogbookRefusesTheTripAndKeepsTheFields)
+{
+    fahrt f;
+    f.setAbfahrtsdatum(s("01.01.2008"));
+    f.setAnkunftsdatum(s("01.01.2008"));
+    f.setAbfahrtszeit(s("08:00"));
+    f.setAnkunftszeit(s("09:00"));
+    f.setAbfahrtsort(s("A"));
+    f.setAnkunftsort(s("B"));
+    f.setZweck(s("Kunde"));
+    f.setEntfernung(s("3"));
+    for (int i = 1; i <= Fahrten::maxCount; ++i)
+        ASSERT_TRUE(logbook.alleFahrten.addNewFahrt(f, QString::number(i)));
+    auto dlg = open();
+    fillValidTrip(*dlg);
+    EXPECT_FALSE(dlg->saveFahrt(false));
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text,
+              s("Das Fahrtenbuch ist voll: es kann höchstens 32767 Fahrten aufnehmen."));
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(dlg->abfahrtsort->text(), s("A"));
+    EXPECT_EQ(dlg->entfernung->text(), s("42"));
+    EXPECT_EQ(logbook.alleFahrten.Count(), Fahrten::maxCount);
+    EXPECT_TRUE(dlg->isVisible());
+
+    // An edit is refused as a whole: the old trip stays.
+    prompter.clear();
+    auto edit = open(s("5"));
+    edit->ok->click();
+    EXPECT_EQ(prompter.count(), 1);
+    EXPECT_FALSE(logbook.alleFahrten.Item(5)->bolIsDeleted());
+    EXPECT_TRUE(edit->isVisible());
+}
