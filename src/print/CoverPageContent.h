@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class OpenLogbook;
+class PrintSelection;
+
+// The computed texts of the cover page, one member per element that shows them.
+class CoverPageContent
+{
+public:
+    static const QString makerAddress;
+
+    QString createdWith;
+    QString printDate; // d.M.yyyy; the trip page headers show it too
+    QString dateNow;
+    QString printFromDateToDate;
+    QString company;
+    QString derName;
+    QString city;
+    QString country;
+    QString telefon;
+    QString kennzeichen;
+    QString zuldatum;
+    QString behoerde;
+    QString ausstelldat;
+    QString kmBeginn;
+    QString kmEndLabel;
+    QString kmEndValue;
+    QString kmP;
+    QString kmG;
+    QString erklaerung;
+    bool showDeletedNote = false;
+
+    static CoverPageContent populate(const OpenLogbook &logbook, const PrintSelection &selection,
+                                     QDate today);
+    static QString printDateText(QDate today);
+};

@@ -1,0 +1,51 @@
+#include "print/PrintRun.h"
+
+#include "common/Clock.h"
+#include "model/OpenLogbook.h"
+#include "print/PagedDeviceTarget.h"
+#include "print/PrintTarget.h"
+#include "print/frmPrintArea.h"
+#include "print/frmPrintAreaFahrten.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+PrintRun::PrintRun(OpenLogbook &logbook, const Clock &clock) : m_logbook(logbook), m_clock(clock) {}
+
+bool PrintRun::print(const PrintSelection &selection, bool printCover, int copies,
+                     PrintTarget &target, const std::function<void(int)> &copyStarting)
+{
+    for (int copy = 1; copy <= copies; ++copy) {
+        if (copyStarting)
+            copyStarting(copy);
+        frmPrintArea cover;
+        cover.populatePrintArea(m_logbook, selection, m_clock.today());
+        cover.moveAllElementsXPixelToRight(m_logbook);
+        bool ok = true;
+        if (printCover)
+            ok = target.beginDocument() && target.drawPage(cover) && target.endDocument();
+        cover.moveAllElementsXPixelToLeft(m_logbook);
+        if (!ok)
+            return false;
+
+        frmPrintAreaFahrten trips;
+        if (!trips.setValues(m_logbook, selection, cover.printDate(), target) || !target.endDocument())
+            return false;
+    }
+    return target.finish();
+}
+
+bool PrintRun::printToPdf(const PrintSelection &selection, bool printCover, int copies,
+                          const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Rutavo"));
+    writer.setTitle(QStringLiteral("Rutavo"));
+    // A quarter inch all round, as most printers leave.
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+    PagedDeviceTarget target(writer);
+    return print(selection, printCover, copies, target);
+}

@@ -1,0 +1,34 @@
+#include "print/PrinterChoice.h"
+
+#include "print/PagedDeviceTarget.h"
+#include "print/PrinterJobTarget.h"
+
+#include <QPageLayout>
+#include <QPrintDialog>
+
+QtPrinterChoice::QtPrinterChoice() : m_printer(QPrinter::HighResolution)
+{
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+    m_printer.setDocName(QStringLiteral("Rutavo"));
+}
+
+std::optional<PrinterChoice::Chosen> QtPrinterChoice::choose(QWidget *parent)
+{
+    QPrintDialog dialog(&m_printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+
+    Chosen chosen;
+    // The run repeats the whole printout per copy, so the printer prints each once.
+    chosen.copies = std::max(1, m_printer.copyCount());
+    m_printer.setCopyCount(1);
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+    m_printer.setFullPage(false);
+    if (m_printer.outputFormat() == QPrinter::PdfFormat || !m_printer.outputFileName().isEmpty())
+        chosen.target = std::make_unique<PagedDeviceTarget>(m_printer);
+    else
+        chosen.target = std::make_unique<PrinterJobTarget>(m_printer);
+    return chosen;
+}

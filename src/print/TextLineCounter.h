@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// How many lines a text takes when wrapped at word boundaries to a width (twips) in
+// the printed table's font; every CR LF starts a line and an empty text is one line.
+class TextLineCounter
+{
+public:
+    virtual ~TextLineCounter() = default;
+    virtual int lineCount(const QString &text, int widthTwips) const = 0;
+};

@@ -1,0 +1,134 @@
+#include "print/TripPagePass.h"
+
+#include "common/NumberText.h"
+#include "model/OpenLogbook.h"
+#include "print/PrintBorder.h"
+#include "print/PrintDataCheck.h"
+#include "print/PrintSelection.h"
+#include "print/TextLineCounter.h"
+
+#include <algorithm>
+
+namespace {
+const QString crlf = QStringLiteral("\r\n");
+}
+
+QStringList TripPagePass::headerTexts()
+{
+    return {QStringLiteral("Nr."),
+            QStringLiteral(" "),
+            QStringLiteral("Datum Abfahrt"),
+            QStringLiteral("Datum Ankunft"),
+            QStringLiteral("Abfahrtsort"),
+            QStringLiteral("Ankunftsort"),
+            QStringLiteral("Fahrtzweck"),
+            QStringLiteral("Entfernung (km)"),
+            QStringLiteral("km-") + crlf + QStringLiteral("Stand")};
+}
+
+QString TripPagePass::pageHeader(const QString &printDate, const QString &kennzeichen, int page)
+{
+    QString h = QStringLiteral("Rutavo - ") + printDate + QStringLiteral(" - \u00DCbersicht der Fahrten");
+    if (!kennzeichen.isEmpty())
+        h += QStringLiteral(", ") + kennzeichen;
+    return h + QStringLiteral(", Seite ") + QString::number(page);
+}
+
+double TripPagePass::pageHeightLimit(double paperHeightTwips, const QString &printSetting)
+{
+    double share = 80;
+    if (const auto v = NumberText::toNumber(printSetting))
+        share = NumberText::roundHalfEven(*v);
+    return paperHeightTwips * std::min(share, 100.0) / 100.0;
+}
+
+QString TripPagePass::breakLongText(const QString &text, int n)
+{
+    if (text.size() < n)
+        return text;
+    const auto spaces = text.count(QLatin1Char(' '));
+    if (spaces >= NumberText::roundHalfEven(static_cast<double>(text.size()) / n))
+        return text; // enough spaces for word wrap
+    QString result = text;
+    for (const QChar mark : {u'-', u';', u','})
+        result.replace(mark, mark + crlf);
+    return result;
+}
+
+std::array<QString, 9> TripPagePass::rowCells(const fahrt &trip, int rowNumber, double odometer,
+                                              double distance, bool suppressTime)
+{
+    std::array<QString, 9> c;
+    c[0] = QString::number(rowNumber);
+    c[1] = trip.bolPrivatGridDisplay();
+    c[2] = suppressTime ? trip.abfahrtsdatum() : trip.abfahrtsdatum() + crlf + trip.abfahrtszeit();
+    c[3] = suppressTime ? trip.ankunftsdatum() : trip.ankunftsdatum() + crlf + trip.ankunftszeit();
+    c[4] = breakLongText(trip.abfahrtsort());
+    c[5] = breakLongText(trip.ankunftsort());
+    c[6] = breakLongText(trip.zweck());
+    c[7] = trip.entfernung();
+    c[8] = PrintDataCheck::numberText(odometer - distance) + crlf + PrintDataCheck::numberText(odometer);
+    return c;
+}
+
+int TripPagePass::rowHeight(const std::array<QString, 9> &cells, const std::array<int, 9> &widths,
+                            const TextLineCounter &counter)
+{
+    int height = rowHeightMin;
+    for (int col : {4, 5, 6}) {
+        const int needed = lineHeight * counter.lineCount(cells[col], widths[col]);
+        if (needed > rowHeightMin && needed > height)
+            height = needed;
+    }
+    return height;
+}
+
+bool TripPagePass::run(const OpenLogbook &logbook, const PrintSelection &selection,
+                       const QString &printDate, double paperHeightTwips,
+                       const TextLineCounter &counter, const PageSink &sink)
+{
+    const double limit = pageHeightLimit(paperHeightTwips, logbook.printSetting);
+    const bool suppressTime = OpenLogbook::isOn(logbook.settingsSuppressEnterTime);
+    const double shift = PrintBorder::shiftUnrounded(logbook.printLeftBorderSetting);
+
+    TripPage page;
+    auto newPage = [&](int number) {
+        page.number = number;
+        page.header = pageHeader(printDate, logbook.dasKFZ.kennzeichen(), number);
+        page.rows.clear();
+        page.columnWidths = PrintBorder::columnWidths(shift);
+        page.narrowedWidth = PrintBorder::narrowedGridWidth(logbook.printLeftBorderSetting);
+    };
+
+    double odometer = PrintDataCheck::startReading(logbook.dasKFZ).value_or(0);
+    newPage(1);
+    int nextPage = 2;
+    int rowNumber = 1;
+    int gridHeight = page.gridHeight();
+
+    const QList<const fahrt *> sorted = logbook.alleFahrten.getSortedFahrten();
+    for (const fahrt *trip : sorted) {
+        const double distance = PrintDataCheck::distance(trip->entfernung()).value_or(0);
+        if (!trip->bolIsDeleted())
+            odometer = NumberText::roundHalfEven(odometer + distance);
+        const auto departure = PrintSelection::readDate(trip->abfahrtsdatum());
+        if (!departure || !selection.isSelected(*trip, *departure))
+            continue;
+
+        TripPageRow row;
+        row.cells = rowCells(*trip, rowNumber++, odometer, distance, suppressTime);
+        row.height = rowHeight(row.cells, page.columnWidths, counter);
+        row.struck = trip->bolIsDeleted();
+        gridHeight += row.height;
+        page.rows.push_back(std::move(row));
+
+        // The row that crosses the limit stays on the page it crossed it on.
+        if (gridHeight > limit) {
+            if (!sink(page))
+                return false;
+            newPage(nextPage++);
+            gridHeight = page.gridHeight();
+        }
+    }
+    return sink(page);
+}

@@ -1,0 +1,170 @@
+#include "print/frmPrintAreaFahrten.h"
+
+#include "common/NumberText.h"
+#include "model/OpenLogbook.h"
+#include "print/GridTextMeasure.h"
+#include "print/PageText.h"
+#include "print/PrintBorder.h"
+#include "print/PrintTarget.h"
+#include "print/TripPagePass.h"
+#include "print/frmPrintArea.h"
+
+#include <QPainter>
+
+#include <array>
+
+namespace {
+const QColor silver(0xC0, 0xC0, 0xC0);
+}
+
+frmPrintAreaFahrten::frmPrintAreaFahrten() : m_printGrid(2, 9)
+{
+    PageElement header;
+    header.name = QStringLiteral("header");
+    header.left = 120;
+    header.top = 240;
+    header.width = 6375;
+    header.height = 255;
+    header.fontFamily = QStringLiteral("MS Sans Serif");
+    header.fontPt = 8.25;
+    header.singleLine = true;
+    PageElement line;
+    line.kind = PageElement::Kind::Line;
+    line.name = QStringLiteral("Line1");
+    line.left = 120;
+    line.top = 480;
+    line.width = 10680 - 120;
+    m_elements << header << line;
+
+    m_printGrid.setRedraw(false); // never shown in a view
+    m_gridFont = PageText::font(QStringLiteral("Arial"), 9);
+    m_printGrid.setFont(m_gridFont);
+    m_printGrid.setRowHeightMin(TripPagePass::rowHeightMin);
+    m_printGrid.setWordWrap(true);
+    m_printGrid.setLeft(gridLeft);
+    m_printGrid.setWidth(gridWidth);
+}
+
+bool frmPrintAreaFahrten::setValues(OpenLogbook &logbook, const PrintSelection &selection,
+                                    const QString &printDate, PrintTarget &target)
+{
+    const GridTextMeasure measure(m_gridFont);
+    return TripPagePass::run(logbook, selection, printDate, target.paperHeightTwips(), measure,
+                             [&](const TripPage &page) {
+                                 showPage(page);
+                                 return printPage(logbook, target);
+                             });
+}
+
+void frmPrintAreaFahrten::showPage(const TripPage &page)
+{
+    m_elements[0].text = page.header;
+
+    GridModel &g = m_printGrid;
+    g.setRows(2);
+    g.Clear();
+    const QStringList headers = TripPagePass::headerTexts();
+    for (int c = 0; c < 9; ++c) {
+        g.setTextMatrix(0, c, headers[c]);
+        g.setCellBold(0, c, true);
+        g.setColWidth(c, page.columnWidths[static_cast<size_t>(c)]);
+    }
+    g.setRowHeight(0, page.headerRowHeight);
+    g.setRowHeight(1, 0);
+
+    for (const TripPageRow &r : page.rows) {
+        const int row = g.AddItem(r.cells[0]);
+        for (int c = 1; c < 9; ++c)
+            g.setTextMatrix(row, c, r.cells[static_cast<size_t>(c)]);
+        g.setRowAlignment(row, GridModel::LeftTop);
+        g.setRowHeight(row, r.height);
+        if (r.struck)
+            g.setRowStrikeThrough(row, true);
+    }
+    g.setHeight(page.gridHeight());
+}
+
+bool frmPrintAreaFahrten::printPage(OpenLogbook &logbook, PrintTarget &target)
+{
+    frmPrintArea::moveAllElementsXPixel(m_elements, &m_printGrid, logbook, false);
+    if (const auto narrowed = PrintBorder::narrowedGridWidth(logbook.printLeftBorderSetting))
+        m_printGrid.setWidth(static_cast<int>(NumberText::roundHalfEven(*narrowed)));
+    const bool ok = target.beginDocument() && target.drawPage(*this) && target.endDocument();
+    frmPrintArea::moveAllElementsXPixel(m_elements, &m_printGrid, logbook, true);
+    return ok;
+}
+
+void frmPrintAreaFahrten::paint(QPainter &painter) const
+{
+    painter.fillRect(QRectF(QPointF(0, 0), sizeTwips()), Qt::white);
+    for (const PageElement &e : m_elements)
+        PageText::drawElement(painter, e);
+    paintGrid(painter);
+}
+
+void frmPrintAreaFahrten::paintGrid(QPainter &painter) const
+{
+    const GridModel &g = m_printGrid;
+    const QRectF area(g.Left(), gridTop, g.Width(), g.Height());
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+
+    // Fonts by bold (bit 0) and strike-through (bit 1).
+    std::array<QFont, 4> fonts;
+    std::array<QFontMetricsF, 4> metrics{QFontMetricsF(m_gridFont), QFontMetricsF(m_gridFont),
+                                         QFontMetricsF(m_gridFont), QFontMetricsF(m_gridFont)};
+    for (int i = 0; i < 4; ++i) {
+        fonts[i] = g.Font();
+        fonts[i].setBold(i & 1);
+        fonts[i].setStrikeOut(i & 2);
+        metrics[i] = QFontMetricsF(fonts[i]);
+    }
+
+    painter.setPen(Qt::black);
+    int current = -1;
+    double y = area.top();
+    QList<double> rowLines{y};
+    for (int r = 0; r < g.Rows(); ++r) {
+        const int h = g.RowHeight(r);
+        if (h == 0)
+            continue;
+        double x = area.left();
+        for (int c = 0; c < g.Cols(); ++c) {
+            const int w = g.ColWidth(c);
+            if (w == 0)
+                continue;
+            const QString text = g.TextMatrix(r, c);
+            if (!text.isEmpty()) {
+                const int f = (g.cellBold(r, c) ? 1 : 0) | (g.cellStrikeThrough(r, c) ? 2 : 0);
+                if (f != current) {
+                    painter.setFont(fonts[f]);
+                    current = f;
+                }
+                const double inner = w - 2 * PageText::cellPaddingX;
+                const QStringList lines = PageText::wrap(text, metrics[f], fonts[f], inner);
+                const Qt::Alignment a = GridModel::toQtAlignment(g.cellAlignment(r, c));
+                double top = y + PageText::cellPaddingTop;
+                if (a & Qt::AlignVCenter)
+                    top = y + (h - lines.size() * metrics[f].lineSpacing()) / 2;
+                PageText::drawLines(painter, QRectF(x + PageText::cellPaddingX, top, inner, y + h - top),
+                                    lines, metrics[f], (a & Qt::AlignRight) != 0);
+            }
+            x += w;
+        }
+        y += h;
+        rowLines << y;
+    }
+
+    painter.setPen(QPen(silver, 15));
+    double x = area.left();
+    QList<double> colLines{x};
+    for (int c = 0; c < g.Cols(); ++c) {
+        x += g.ColWidth(c);
+        colLines << x;
+    }
+    for (double ly : rowLines)
+        painter.drawLine(QPointF(colLines.first(), ly), QPointF(colLines.last(), ly));
+    for (double lx : colLines)
+        painter.drawLine(QPointF(lx, rowLines.first()), QPointF(lx, rowLines.last()));
+    painter.restore();
+}
