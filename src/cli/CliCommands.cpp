@@ -1,0 +1,131 @@
+#include "cli/CliCommands.h"
+
+#include "export/exportFahrten.h"
+#include "storage/modFiles.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cli {
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stream);
+}
+
+int badArguments(std::FILE *err, const QString &why)
+{
+    print(err, u"rutavo-cli: %1\n\n"_s.arg(why) + usageText());
+    return BadArguments;
+}
+
+int fail(std::FILE *err, const QString &file, const Result &r)
+{
+    QString reason = r.message();
+    reason.replace(u"\r\n"_s, u" "_s);
+    if (reason.isEmpty())
+        reason = u"Die Datei konnte nicht gelesen werden."_s;
+    if (r.line() > 0)
+        reason = u"Zeile %1: %2"_s.arg(r.line()).arg(reason);
+    print(err, u"%1: %2\n"_s.arg(file, reason));
+    return Failed;
+}
+
+int check(const QStringList &args, std::FILE *err)
+{
+    if (args.size() != 1)
+        return badArguments(err, u"check erwartet genau eine Datei."_s);
+    modFiles::LogbookData data;
+    const Result r = modFiles::readLogbookFile(args[0], data);
+    return r.ok() ? Ok : fail(err, args[0], r);
+}
+
+int dump(const QStringList &args, std::FILE *out, std::FILE *err)
+{
+    if (args.size() != 1)
+        return badArguments(err, u"dump erwartet genau eine Datei."_s);
+    QStringList lines;
+    const Result r = modFiles::readUnscrambledLines(args[0], lines);
+    if (!r.ok())
+        return fail(err, args[0], r);
+    for (const QString &line : lines)
+        print(out, line + u'\n');
+    return Ok;
+}
+
+int exportCsv(const QStringList &args, std::FILE *err)
+{
+    QStringList files;
+    QChar delimiter = u';';
+    bool withDeleted = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        QString value;
+        if (a == u"--deleted"_s) {
+            withDeleted = true;
+            continue;
+        }
+        if (a == u"--delimiter"_s) {
+            if (++i >= args.size())
+                return badArguments(err, u"--delimiter braucht ein Trennzeichen."_s);
+            value = args[i];
+        } else if (a.startsWith(u"--delimiter="_s)) {
+            value = a.mid(12);
+        } else if (a.startsWith(u"--"_s)) {
+            return badArguments(err, u"Unbekannte Option %1."_s.arg(a));
+        } else {
+            files << a;
+            continue;
+        }
+        if (value.size() != 1 || !modFiles::isExportDelimiter(value[0]))
+            return badArguments(err, u"Trennzeichen muss ; , oder | sein, nicht \"%1\"."_s.arg(value));
+        delimiter = value[0];
+    }
+    if (files.size() != 2)
+        return badArguments(err, u"export erwartet eine Fahrtenbuchdatei und eine Zieldatei."_s);
+
+    modFiles::LogbookData data;
+    const Result read = modFiles::readLogbookFile(files[0], data);
+    if (!read.ok())
+        return fail(err, files[0], read);
+    const Result written = modFiles::exportFahrten(data.alleFahrten, files[1], delimiter, withDeleted);
+    return written.ok() ? Ok : fail(err, files[1], written);
+}
+
+} // namespace
+
+QString usageText()
+{
+    return u"Aufruf:\n"
+           u"  rutavo-cli check DATEI\n"
+           u"      Prüft, ob DATEI ein lesbares Fahrtenbuch ist (Ende 0), sonst Grund auf stderr (Ende 1).\n"
+           u"  rutavo-cli export DATEI ZIEL.csv [--delimiter ';'|','|'|'] [--deleted]\n"
+           u"      Exportiert die Fahrten wie das Programm (Trennzeichen ; voreingestellt);\n"
+           u"      --deleted nimmt gelöschte Fahrten mit.\n"
+           u"  rutavo-cli dump DATEI\n"
+           u"      Gibt die entschlüsselten Zeilen von DATEI als UTF-8 aus.\n"
+           u"Falsche Aufrufe enden mit 2.\n"_s;
+}
+
+int run(const QStringList &args, std::FILE *out, std::FILE *err)
+{
+    if (args.isEmpty())
+        return badArguments(err, u"Kein Befehl angegeben."_s);
+    const QString &command = args[0];
+    const QStringList rest = args.mid(1);
+    if (command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
+        print(out, usageText());
+        return Ok;
+    }
+    if (command == u"check"_s)
+        return check(rest, err);
+    if (command == u"export"_s)
+        return exportCsv(rest, err);
+    if (command == u"dump"_s)
+        return dump(rest, out, err);
+    return badArguments(err, u"Unbekannter Befehl %1."_s.arg(command));
+}
+
+} // namespace cli
