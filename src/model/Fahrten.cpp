@@ -14,6 +14,21 @@ QString fullMessage()
         Fahrten::maxCount);
 }
 
+// The position a key names when it is a decimal number without sign, blanks or
+// leading zeros from 1 to maxCount; 0 otherwise.
+int naturalPosition(QStringView key)
+{
+    if (key.isEmpty() || key.size() > 5 || key.front() == u'0')
+        return 0;
+    int value = 0;
+    for (QChar c : key) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value <= Fahrten::maxCount ? value : 0;
+}
+
 } // namespace
 
 Fahrten::Fahrten(LogbookListener *listener) : m_listener(listener) {}
@@ -31,6 +46,13 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
         result.error = fullMessage();
         return result;
     }
+    const QString newID = QString::number(Count() + 1);
+    // Only a file with foreign keys can hold the next ID already.
+    if (positionOfKey(newID) != 0) {
+        result.ok = false;
+        result.error = u"Die Fahrt mit der Nummer %1 ist doppelt vorhanden."_s.arg(newID);
+        return result;
+    }
 
     if (!oldID.isEmpty()) {
         if (const int oldPosition = positionOfId(oldID)) {
@@ -40,7 +62,6 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
     }
 
     fahrt f;
-    const QString newID = QString::number(Count() + 1);
     f.setFahrtID(newID);
     f.setAbfahrtsdatum(abfahrtsdatum);
     f.setAnkunftsdatum(ankunftsdatum);
@@ -54,23 +75,54 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
     f.setSortString(getSortableStringForDate(abfahrtsdatum, abfahrtszeit));
     f.setBolIsDeleted(false);
 
-    m_indexByKey.insert(newID, Count());
-    m_col.push_back(std::move(f));
+    append(std::move(f), newID);
 
     if (m_listener)
         m_listener->addNewFahrt2Grid(m_col.back(), true);
     return result;
 }
 
-Result Fahrten::addNewFahrt(const fahrt &newFahrt, const QString &key)
+template<typename Trip>
+Result Fahrten::append(Trip &&newFahrt, const QString &key)
 {
-    if (m_indexByKey.contains(key))
-        return Result::failure(u"Die Fahrt mit der Nummer %1 ist doppelt vorhanden."_s.arg(key));
     if (Count() >= maxCount)
         return Result::failure(fullMessage());
-    m_indexByKey.insert(key, Count());
-    m_col.push_back(newFahrt);
+    const int position = Count() + 1;
+    const bool natural = naturalPosition(key) == position;
+    // A natural key at the new position cannot be taken yet except as a foreign key.
+    if (natural ? m_otherKeys.contains(key) : positionOfKey(key) != 0)
+        return Result::failure(u"Die Fahrt mit der Nummer %1 ist doppelt vorhanden."_s.arg(key));
+    if (!natural)
+        m_otherKeys.insert(key, position);
+    m_col.push_back(std::forward<Trip>(newFahrt));
+    m_naturalKey.push_back(natural);
     return Result::success();
+}
+
+Result Fahrten::addNewFahrt(const fahrt &newFahrt, const QString &key)
+{
+    return append(newFahrt, key);
+}
+
+Result Fahrten::addNewFahrt(fahrt &&newFahrt, const QString &key)
+{
+    return append(std::move(newFahrt), key);
+}
+
+void Fahrten::reserve(int count)
+{
+    m_col.reserve(static_cast<size_t>(count));
+    m_naturalKey.reserve(static_cast<size_t>(count));
+}
+
+int Fahrten::positionOfKey(const QString &key) const
+{
+    const int p = naturalPosition(key);
+    if (p > 0 && p <= Count() && m_naturalKey[static_cast<size_t>(p - 1)])
+        return p;
+    if (m_otherKeys.isEmpty())
+        return 0;
+    return m_otherKeys.value(key, 0);
 }
 
 bool Fahrten::Remove(const QString &key)
@@ -103,9 +155,9 @@ bool Fahrten::fahrtExists(const QString &id) const
 int Fahrten::positionOfId(const QString &id) const
 {
     const QString wanted = id.trimmed();
-    const auto it = m_indexByKey.constFind(wanted);
-    if (it != m_indexByKey.cend() && m_col[static_cast<size_t>(it.value())].fahrtID() == wanted)
-        return it.value() + 1;
+    if (const int p = positionOfKey(wanted);
+        p != 0 && m_col[static_cast<size_t>(p - 1)].fahrtID() == wanted)
+        return p;
     // Keys normally equal the IDs; only an ID with blanks of its own needs the scan.
     const auto found = std::find_if(m_col.begin(), m_col.end(),
                                     [&](const fahrt &f) { return f.fahrtID().trimmed() == wanted; });
@@ -137,8 +189,8 @@ QList<const fahrt *> Fahrten::getSortedFahrten() const
 
 const fahrt *Fahrten::Item(const QString &key) const
 {
-    const auto it = m_indexByKey.constFind(key);
-    return it == m_indexByKey.cend() ? nullptr : &m_col[static_cast<size_t>(it.value())];
+    const int p = positionOfKey(key);
+    return p == 0 ? nullptr : &m_col[static_cast<size_t>(p - 1)];
 }
 
 const fahrt *Fahrten::Item(int position) const

@@ -37,6 +37,9 @@ public:
 
     // Appends without touching the trip list. Fails on a duplicate key or a full logbook.
     Result addNewFahrt(const fahrt &newFahrt, const QString &key);
+    Result addNewFahrt(fahrt &&newFahrt, const QString &key);
+    // Room for `count` trips, so a load appends without reallocating.
+    void reserve(int count);
 
     // Flags the trip deleted and tells the listener. Returns false when no such trip exists.
     bool Remove(const QString &key);
@@ -64,8 +67,15 @@ public:
 private:
     // Position (from 1) of the trip whose ID equals `id` once both are trimmed; 0 when none.
     int positionOfId(const QString &id) const;
+    // 0 when the key names no trip.
+    int positionOfKey(const QString &key) const;
+    template<typename Trip>
+    Result append(Trip &&newFahrt, const QString &key);
 
+    // Trip k normally has the key "k" at position k; only other keys are hashed, so
+    // filling and looking up a logbook of 32,767 trips needs no hashing at all.
     std::vector<fahrt> m_col;
-    QHash<QString, int> m_indexByKey; // key -> index into m_col
+    std::vector<bool> m_naturalKey;     // per position: its key is the position's number
+    QHash<QString, int> m_otherKeys;    // key -> position (from 1) for all other keys
     LogbookListener *m_listener = nullptr;
 };

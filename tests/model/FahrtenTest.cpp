@@ -178,6 +178,38 @@ TEST(Fahrten, AddNewFahrtRefusesADuplicateKey)
     EXPECT_TRUE(listener.calls.isEmpty()); // the loader rebuilds the list itself
 }
 
+TEST(Fahrten, KeysOutOfPositionAreFoundAndGuarded)
+{
+    // Keys other than "k" at position k only come from foreign files; they must still
+    // be found, refuse duplicates, and never be handed out again by Add.
+    Fahrten trips;
+    const QStringList keys = {u"3"_s, u"1"_s, u"007"_s, u"4"_s};
+    for (const QString &key : keys) {
+        fahrt f;
+        f.setFahrtID(key);
+        ASSERT_TRUE(trips.addNewFahrt(f, key).ok()) << key.toStdString();
+    }
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(trips.Item(keys[i]), trips.Item(i + 1)) << keys[i].toStdString();
+    EXPECT_EQ(trips.Item(u"2"_s), nullptr);
+    EXPECT_EQ(trips.Item(u"7"_s), nullptr);
+
+    for (const QString &dup : {u"3"_s, u"1"_s, u"007"_s, u"4"_s}) {
+        fahrt f;
+        EXPECT_FALSE(trips.addNewFahrt(f, dup).ok()) << dup.toStdString();
+    }
+    EXPECT_EQ(trips.Count(), 4);
+
+    const auto r = addTrip(trips, u"05.11.2007"_s, u"08:00"_s, u"3"_s); // next ID 5 is free
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(trips.Item(1)->bolIsDeleted());
+
+    fahrt six;
+    ASSERT_TRUE(trips.addNewFahrt(six, u"7"_s).ok()); // position 6, key 7
+    EXPECT_FALSE(addTrip(trips, u"05.11.2007"_s).ok); // 7 is taken
+    EXPECT_EQ(trips.Count(), 6);
+}
+
 TEST(Fahrten, SortedIsChronologicalWithEqualKeysInInsertionOrder)
 {
     Fahrten trips;
