@@ -1,0 +1,203 @@
+// Save, validity check + load, export and a raw read-and-unscramble pass over
+// generated logbooks; prints load/raw and save/raw at the end.
+#include "export/exportFahrten.h"
+#include "model/OpenLogbook.h"
+#include "storage/modCrypt.h"
+#include "storage/modFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kPlaces = {
+    u"Berlin, Friedrichstraße 112"_s, u"Hamburg"_s, u"München, Leopoldstr. 8"_s,
+    u"Köln Hauptbahnhof"_s, u"Frankfurt am Main, Messe"_s, u"Düsseldorf"_s,
+    u"Stuttgart-Vaihingen, Industriestraße 4"_s, u"Leipzig"_s, u"Büro"_s,
+    u"Kunde Schäfer GmbH, Nürnberg"_s};
+const QStringList kPurposes = {
+    u"Kundenbesuch"_s, u"Besprechung mit Herrn Özdemir wegen Angebot 2007/114"_s,
+    u"Fahrt zur Baustelle"_s, u"Messebesuch und Abendessen mit Kunden"_s, u"Einkauf"_s,
+    u"Wartung des Fahrzeugs in der Werkstatt"_s, u"Privatfahrt"_s,
+    u"Abholung von Ersatzteilen beim Lieferanten"_s};
+
+std::unique_ptr<OpenLogbook> makeLogbook(int trips)
+{
+    auto lb = std::make_unique<OpenLogbook>();
+    lb->diePerson.setNachname(u"Mustermann"_s);
+    lb->diePerson.setVorname(u"Erika"_s);
+    lb->diePerson.setFirma(u"Musterfirma Straßenbau GmbH & Co. KG"_s);
+    lb->diePerson.setOrt(u"Berlin"_s);
+    lb->diePerson.setPlz(u"10115"_s);
+    lb->dasKFZ.setKennzeichen(u"B-RT 4711"_s);
+    lb->dasKFZ.setAnfangsKM(u"12345"_s);
+    lb->dieEinstellungen.setBeschreibung(u"Dienstwagen 2007"_s);
+    for (int i = 0; i < 12; ++i)
+        lb->alleVorlagen.Add(u"Vorlage %1"_s.arg(i), kPlaces[i % kPlaces.size()],
+                             kPlaces[(i + 3) % kPlaces.size()], kPurposes[i % kPurposes.size()],
+                             QString::number(10 + i * 7), i % 3 == 0);
+
+    QRandomGenerator rng(7);
+    QDate day(2007, 1, 1);
+    for (int i = 0; i < trips; ++i) {
+        if (rng.bounded(3) == 0)
+            day = day.addDays(1);
+        const QString date = day.toString(u"dd.MM.yyyy"_s);
+        const int h = 6 + rng.bounded(12);
+        const QString from = kPlaces[rng.bounded(kPlaces.size())];
+        const QString to = kPlaces[rng.bounded(kPlaces.size())];
+        lb->alleFahrten.Add(date, u"%1:%2"_s.arg(h, 2, 10, QLatin1Char('0')).arg(rng.bounded(60), 2, 10, QLatin1Char('0')),
+                            date, u"%1:%2"_s.arg(h + 1, 2, 10, QLatin1Char('0')).arg(rng.bounded(60), 2, 10, QLatin1Char('0')),
+                            from, to, kPurposes[rng.bounded(kPurposes.size())],
+                            QString::number(1 + rng.bounded(600)), rng.bounded(5) == 0, {});
+        if (rng.bounded(40) == 0)
+            lb->alleFahrten.Remove(lb->alleFahrten.Count());
+    }
+    return lb;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<OpenLogbook> lb;
+    QString logbookPath;
+};
+
+// One generated logbook and its saved file per size, shared by all measurements.
+Fixture &fixture(int trips)
+{
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto &f = fixtures[trips];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        f->lb = makeLogbook(trips);
+        f->logbookPath = f->dir.filePath(u"buch.rtq"_s);
+        if (!modFiles::saveFile(*f->lb, f->logbookPath, true).ok())
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(f->logbookPath));
+    }
+    return *f;
+}
+
+void BM_save(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)));
+    const QString path = f.dir.filePath(u"gespeichert.rtq"_s);
+    for (auto _ : state) {
+        const Result r = modFiles::saveFile(*f.lb, path, true);
+        if (!r.ok())
+            state.SkipWithError("save failed");
+    }
+}
+
+void BM_load(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        OpenLogbook lb;
+        const Result r = modFiles::loadFile(lb, f.logbookPath, true, nullptr);
+        if (!r.ok() || lb.alleFahrten.Count() != f.lb->alleFahrten.Count())
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(lb.alleFahrten.Count());
+    }
+}
+
+void BM_export(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)));
+    const QString path = f.dir.filePath(u"export.csv"_s);
+    for (auto _ : state) {
+        if (!modFiles::exportFahrten(f.lb->alleFahrten, path, u';', true).ok())
+            state.SkipWithError("export failed");
+    }
+}
+
+// The floor for a load: read the file and unscramble each line, nothing else.
+void BM_raw(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QFile file(f.logbookPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read");
+            break;
+        }
+        QByteArray bytes = file.readAll();
+        char *data = bytes.data();
+        const qsizetype size = bytes.size();
+        qsizetype start = 0;
+        while (start < size) {
+            qsizetype end = bytes.indexOf('\n', start);
+            if (end < 0)
+                end = size;
+            qsizetype lineEnd = end;
+            if (lineEnd > start && data[lineEnd - 1] == '\r')
+                --lineEnd;
+            modCrypt::decryptBytes(data + start, lineEnd - start);
+            start = end + 1;
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+BENCHMARK(BM_save)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_load)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_raw)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// Keeps the real and CPU time per iteration of every run for the ratios. On a busy
+// machine the CPU ratios are the steadier ones.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
+        }
+    }
+    std::map<std::string, double> realTimes;
+    std::map<std::string, double> cpuTimes;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    for (const char *size : {"1000", "32767"}) {
+        for (const auto *times : {&reporter.realTimes, &reporter.cpuTimes}) {
+            const auto t = [&](const char *name) {
+                const auto it = times->find(std::string(name) + "/" + size);
+                return it == times->end() ? 0.0 : it->second;
+            };
+            const double raw = t("BM_raw");
+            if (raw <= 0)
+                continue;
+            std::printf("%5s trips, %s time: load/raw = %.2f, save/raw = %.2f, export/raw = %.2f\n",
+                        size, times == &reporter.realTimes ? "real" : "CPU ", t("BM_load") / raw,
+                        t("BM_save") / raw, t("BM_export") / raw);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
