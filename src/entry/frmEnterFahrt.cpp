@@ -69,7 +69,7 @@ QComboBox *timeCombo(QWidget *parent)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(12);
     combo->setMinimumContentsLength(5);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return combo;
 }
 
@@ -154,6 +154,7 @@ void frmEnterFahrt::buildUi()
     abfahrtszeit = timeCombo(trip);
     noTime = new QLabel(trip);
     noTime->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setNoTimeCaption(QStringLiteral("Uhrzeit unterdrücken..")); // the longer caption, for the layout
     grid->addWidget(label(QStringLiteral("Abfahrt")), 3, 0);
     grid->addWidget(abfahrtsdatum, 3, 1);
     grid->addWidget(abfahrtszeit, 3, 2);
@@ -273,9 +274,22 @@ void frmEnterFahrt::layoutForUse()
     abfahrtsdatum->setEnabled(single);
     ankunftsdatum->setEnabled(single);
 
-    layout()->activate();
-    setFixedSize(twipsToPixels(single ? kSingleWidthTwips : kSeriesWidthTwips),
-                 layout()->totalMinimumSize().height());
+    // The widths are those of the designed window; a larger desktop font widens both
+    // uses alike instead of squeezing the fields.
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = std::max(0, layout()->spacing());
+    const int buttonsWidth = ok->sizeHint().width() + btnOkNewFahrt->sizeHint().width()
+        + cancel->sizeHint().width() + 2 * spacing;
+    const int needSingle = margins.left() + margins.right()
+        + std::max(m_tripFrame->sizeHint().width(), buttonsWidth);
+    const int needSeries = needSingle + spacing + m_seriesFrame->sizeHint().width();
+    const double singleWidth = twipsToPixels(kSingleWidthTwips);
+    const double seriesWidth = twipsToPixels(kSeriesWidthTwips);
+    const double scale = std::max({1.0, needSingle / singleWidth, needSeries / seriesWidth});
+    const int width = qRound((single ? singleWidth : seriesWidth) * scale);
+    setFixedSize(width, layout()->totalHeightForWidth(width) > 0
+                            ? layout()->totalHeightForWidth(width)
+                            : layout()->totalSizeHint().height());
 }
 
 void frmEnterFahrt::fillVorlagenList()

@@ -108,7 +108,8 @@ void frmFahrtVorlagen::buildUi()
     top->addWidget(frame);
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(360);
+    for (QLineEdit *field : {vorlagenname, abfahrtsort, ankunftsort, fahrtzweck})
+        field->setMinimumWidth(220);
 
     connect(comboName, &QComboBox::textActivated, this, &frmFahrtVorlagen::loadVorlage);
     connect(vorlagenname, &QLineEdit::textChanged, this, [this] {

@@ -1,5 +1,6 @@
 #include "EntryFixture.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -256,7 +257,7 @@ TEST_P(EditInBothModes, OkReplacesTheTripAndCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditInBothModes, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "Professional" : "Standard"; });
+                         [](const auto &p) { return p.param ? "Professional" : "Standard"; });
 
 TEST_F(EntryFixture, DuplicateStoresANewTripAndLeavesTheSource)
 {

@@ -78,7 +78,7 @@ TEST_F(VorlagenFixture, SaveANewTemplateWithNameAndPurpose)
     auto dlg = openEditor();
     EXPECT_EQ(dlg->windowTitle(), s("Fahrtvorlagen"));
     EXPECT_TRUE(noneSelected(*dlg));
-    QTest::keyClicks(dlg->vorlagenname, s("Büro"));
+    dlg->vorlagenname->setText(s("Büro"));
     QTest::keyClicks(dlg->fahrtzweck, s("Arbeit"));
     QTest::keyClicks(dlg->entfernung, s("1x5")); // the key filter drops the letter
     QTest::keyClick(dlg->fahrtzweck, Qt::Key_Return); // "&Speichern" is the default button
