@@ -18,11 +18,5 @@ bool Einstellungen::hasValues() const
 
 QStringList Einstellungen::toFileData() const
 {
-    return {
-        u"profmod="_s + (m_profModus ? u"1"_s : u"0"_s),
-        u"beschreibung="_s + m_beschreibung,
-        u"diaetab="_s + QString::number(m_diaetAbEntfernung),
-        u"diaetabh="_s + QString::number(m_diaetAbStunden),
-        u"diaethber="_s + (m_diaetstundenBerechnen ? u"1"_s : u"0"_s),
-    };
+    return fileDataOf(*this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileFields.h"
+
 #include <QStringList>
 
 class LogbookListener;
@@ -29,6 +31,17 @@ public:
     bool hasValues() const;
     // speicherpfad is not stored in the file.
     QStringList toFileData() const;
+    // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
+    template<typename Fn>
+    void forEachFileField(Fn &&fn) const
+    {
+        using L = QLatin1StringView;
+        fn(L("profmod"), flagText(m_profModus));
+        fn(L("beschreibung"), QStringView(m_beschreibung));
+        fn(L("diaetab"), QStringView(QString::number(m_diaetAbEntfernung)));
+        fn(L("diaetabh"), QStringView(QString::number(m_diaetAbStunden)));
+        fn(L("diaethber"), flagText(m_diaetstundenBerechnen));
+    }
 
 private:
     LogbookListener *m_listener = nullptr;

@@ -1,5 +1,6 @@
 #include "model/FahrtVorlage.h"
 
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -71,16 +72,5 @@ std::optional<double> dateValueFromText(const QString &text)
 
 QStringList FahrtVorlage::toFileData() const
 {
-    return {
-        u"id="_s + m_vorlagenID,
-        u"abdat="_s + dateValueToText(m_abfahrtsdatum),
-        u"abort="_s + m_abfahrtsort,
-        u"abzeit="_s + m_abfahrtszeit,
-        u"andat="_s + dateValueToText(m_ankunftsdatum),
-        u"anort="_s + m_ankunftsort,
-        u"anzeit="_s + m_ankunftszeit,
-        u"priv="_s + (m_bolPrivat ? u"1"_s : u"0"_s),
-        u"entf="_s + m_entfernung,
-        u"zweck="_s + m_zweck,
-    };
+    return fileDataOf(*this);
 }

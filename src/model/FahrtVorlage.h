@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileFields.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -39,6 +41,22 @@ public:
     void setAnkunftszeit(const QString &v) { m_ankunftszeit = v; }
 
     QStringList toFileData() const;
+    // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
+    template<typename Fn>
+    void forEachFileField(Fn &&fn) const
+    {
+        using L = QLatin1StringView;
+        fn(L("id"), QStringView(m_vorlagenID));
+        fn(L("abdat"), QStringView(dateValueToText(m_abfahrtsdatum)));
+        fn(L("abort"), QStringView(m_abfahrtsort));
+        fn(L("abzeit"), QStringView(m_abfahrtszeit));
+        fn(L("andat"), QStringView(dateValueToText(m_ankunftsdatum)));
+        fn(L("anort"), QStringView(m_ankunftsort));
+        fn(L("anzeit"), QStringView(m_ankunftszeit));
+        fn(L("priv"), flagText(m_bolPrivat));
+        fn(L("entf"), QStringView(m_entfernung));
+        fn(L("zweck"), QStringView(m_zweck));
+    }
 
 private:
     QString m_vorlagenID;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileFields.h"
+
 #include <QStringList>
 
 // The vehicle.
@@ -24,6 +26,19 @@ public:
     // kfzID and istStandard do not count.
     bool hasValues() const;
     QStringList toFileData() const;
+    // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
+    template<typename Fn>
+    void forEachFileField(Fn &&fn) const
+    {
+        using L = QLatin1StringView;
+        fn(L("id"), QStringView(m_kfzID));
+        fn(L("anfkm"), QStringView(m_anfangsKM));
+        fn(L("ausgDat"), QStringView(m_ausgestelltAm));
+        fn(L("ausBeh"), QStringView(m_ausstellungsbehoerde));
+        fn(L("standard"), flagText(m_istStandard));
+        fn(L("kennzeichen"), QStringView(m_kennzeichen));
+        fn(L("zulDat"), QStringView(m_zulassungsdatum));
+    }
 
 private:
     QString m_kennzeichen;

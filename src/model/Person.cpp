@@ -1,5 +1,6 @@
 #include "model/Person.h"
 
+
 using namespace Qt::StringLiterals;
 
 bool Person::hasValues() const
@@ -10,13 +11,5 @@ bool Person::hasValues() const
 
 QStringList Person::toFileData() const
 {
-    return {
-        u"firma="_s + m_firma,
-        u"vorname="_s + m_vorname,
-        u"nachname="_s + m_nachname,
-        u"plz="_s + m_plz,
-        u"ort="_s + m_ort,
-        u"land="_s + m_land,
-        u"tel="_s + m_telefon,
-    };
+    return fileDataOf(*this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileFields.h"
+
 #include <QStringList>
 
 // The keeper of the logbook.
@@ -23,6 +25,19 @@ public:
 
     bool hasValues() const;
     QStringList toFileData() const;
+    // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
+    template<typename Fn>
+    void forEachFileField(Fn &&fn) const
+    {
+        using L = QLatin1StringView;
+        fn(L("firma"), QStringView(m_firma));
+        fn(L("vorname"), QStringView(m_vorname));
+        fn(L("nachname"), QStringView(m_nachname));
+        fn(L("plz"), QStringView(m_plz));
+        fn(L("ort"), QStringView(m_ort));
+        fn(L("land"), QStringView(m_land));
+        fn(L("tel"), QStringView(m_telefon));
+    }
 
 private:
     QString m_nachname;

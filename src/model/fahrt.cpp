@@ -16,20 +16,7 @@ QString fahrt::bolPrivatGridDisplay() const
 
 QStringList fahrt::toFileData() const
 {
-    const auto flag = [](bool b) { return b ? u"1"_s : u"0"_s; };
-    return {
-        u"id="_s + m_fahrtID,
-        u"abdat="_s + m_abfahrtsdatum,
-        u"abort="_s + m_abfahrtsort,
-        u"abzeit="_s + m_abfahrtszeit,
-        u"andat="_s + m_ankunftsdatum,
-        u"anort="_s + m_ankunftsort,
-        u"anzeit="_s + m_ankunftszeit,
-        u"priv="_s + flag(m_bolPrivat),
-        u"entf="_s + m_entfernung,
-        u"zweck="_s + m_zweck,
-        u"del="_s + flag(m_bolIsDeleted),
-    };
+    return fileDataOf(*this);
 }
 
 QStringList fahrt::exportHeaders()

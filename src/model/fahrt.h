@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileFields.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,23 @@ public:
 
     // "name=value" per stored field, in the order of the logbook file's trip record.
     QStringList toFileData() const;
+    // The same fields without building texts: fn(QLatin1StringView name, QStringView value).
+    template<typename Fn>
+    void forEachFileField(Fn &&fn) const
+    {
+        using L = QLatin1StringView;
+        fn(L("id"), QStringView(m_fahrtID));
+        fn(L("abdat"), QStringView(m_abfahrtsdatum));
+        fn(L("abort"), QStringView(m_abfahrtsort));
+        fn(L("abzeit"), QStringView(m_abfahrtszeit));
+        fn(L("andat"), QStringView(m_ankunftsdatum));
+        fn(L("anort"), QStringView(m_ankunftsort));
+        fn(L("anzeit"), QStringView(m_ankunftszeit));
+        fn(L("priv"), flagText(m_bolPrivat));
+        fn(L("entf"), QStringView(m_entfernung));
+        fn(L("zweck"), QStringView(m_zweck));
+        fn(L("del"), flagText(m_bolIsDeleted));
+    }
 
     // Header line fields and the fields of this trip in the export file.
     static QStringList exportHeaders();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Every record hands out its stored fields through forEachFileField(fn), calling
+// fn(QLatin1StringView name, QStringView value) in file order. Writers can put them
+// straight into their buffer; toFileData builds the "name=value" texts from the same list.
+
+// Flags in logbook files.
+inline QStringView flagText(bool on)
+{
+    return on ? QStringView(u"1") : QStringView(u"0");
+}
+
+template<typename Record>
+QStringList fileDataOf(const Record &record)
+{
+    QStringList fields;
+    record.forEachFileField([&](QLatin1StringView name, QStringView value) {
+        QString field;
+        field.reserve(name.size() + 1 + value.size());
+        field.append(name).append(QLatin1Char('=')).append(value);
+        fields.append(std::move(field));
+    });
+    return fields;
+}
