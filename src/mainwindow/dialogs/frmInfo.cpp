@@ -125,6 +125,7 @@ frmInfo::frmInfo(QWidget *parent) : QDialog(parent)
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(12, 8, 12, 10);
     bottom->addWidget(footer);
+    bottom->addSpacing(16);
     bottom->addStretch(1);
     bottom->addWidget(cmdOk);
 
@@ -139,7 +140,7 @@ frmInfo::frmInfo(QWidget *parent) : QDialog(parent)
     lblTitle->setText(u"Rutavo"_s);
 
     cmdOk->installEventFilter(this);
-    setMinimumWidth(340);
+    setMinimumWidth(400);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 

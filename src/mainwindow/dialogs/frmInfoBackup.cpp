@@ -28,8 +28,11 @@ frmInfoBackup::frmInfoBackup(QWidget *parent) : PlainDialog(parent)
           u"Sicherungskopie abgelegt werden soll."_s,
           u"Wenn Sie später mit einer bereits erstellten Sicherungskopie arbeiten möchten, so können "
           u"Sie diese wie eine gewöhnliche Rutavodatei über das Menü \"Datei -> Öffnen\" aufrufen."_s}) {
-        auto *label = new QLabel(text, box);
-        label->setTextFormat(Qt::PlainText);
+        // A word joiner keeps the menu path's arrow in one piece when the text wraps.
+        QString html = text.toHtmlEscaped();
+        html.replace(u"-&gt;"_s, u"-&#8288;&gt;"_s);
+        auto *label = new QLabel(html, box);
+        label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
         inner->addWidget(label);
     }

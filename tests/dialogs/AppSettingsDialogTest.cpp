@@ -1,0 +1,189 @@
+#include "settings/dialogs/frmAppSettings.h"
+
+#include "RecordingListener.h"
+#include "ScriptedPrompter.h"
+#include "model/OpenLogbook.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DialogTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The five settings as the dialog sees them, in the order of its frames.
+struct Five
+{
+    QString noLoadLastFile, privateActive, suppressTime, sortAsc, zweckAdd;
+    bool operator==(const Five &) const = default;
+};
+
+class AppSettingsDialog : public ::testing::Test
+{
+protected:
+    AppSettingsDialog() : logbook(&listener)
+    {
+        path = dir.filePath(u"regval_7.dat"_s);
+        logbook.printSetting = u"70"_s;
+        logbook.settingsLastOpenFile = u"/home/u/auto.rtq"_s;
+    }
+
+    Five members() const
+    {
+        return {logbook.settingsDoNotOpenLastFileOnLoad, logbook.settingsNewEntryPrivateActive,
+                logbook.settingsSuppressEnterTime, logbook.settingsSortOrderAscending,
+                logbook.settingsNewRueckfahrtAddZweckType};
+    }
+    void setMembers(const Five &f)
+    {
+        logbook.settingsDoNotOpenLastFileOnLoad = f.noLoadLastFile;
+        logbook.settingsNewEntryPrivateActive = f.privateActive;
+        logbook.settingsSuppressEnterTime = f.suppressTime;
+        logbook.settingsSortOrderAscending = f.sortAsc;
+        logbook.settingsNewRueckfahrtAddZweckType = f.zweckAdd;
+    }
+    QByteArray fileContent() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    RecordingListener listener;
+    OpenLogbook logbook;
+    ScriptedPrompter prompter;
+};
+
+// Checked options as (openLastFile, privat, enterTime, sortAscending, addZweck).
+QList<int> controls(const frmAppSettings &dlg)
+{
+    return {dlg.optOpenLastFile->checkedId(), dlg.optPrivat->checkedId(),
+            dlg.chkEnterTime->isChecked() ? 1 : 0, dlg.optSortAscending->checkedId(),
+            dlg.optAddZweck->checkedId()};
+}
+
+TEST_F(AppSettingsDialog, ControlsFollowTheMembersOnOpen)
+{
+    struct Case
+    {
+        Five members;
+        QList<int> controls;
+    };
+    const Case cases[] = {
+        {{}, {0, 1, 0, 0, 0}}, // no settings file: every yes/no setting off, first return-trip option
+        {{u"true"_s, u"true"_s, u"true"_s, u"true"_s, u"1"_s}, {1, 0, 1, 1, 1}},
+        {{u"false"_s, u"false"_s, u"false"_s, u"false"_s, u"2"_s}, {0, 1, 0, 0, 2}},
+        // Only the exact lower-case "true" is on; unknown zweckAdd values show the first option.
+        {{u"TRUE"_s, u"True"_s, u"1"_s, u"yes"_s, u"7"_s}, {0, 1, 0, 0, 0}},
+        {{u"true"_s, u""_s, u""_s, u"true"_s, u" 1"_s}, {1, 1, 0, 1, 0}},
+    };
+    for (const Case &c : cases) {
+        setMembers(c.members);
+        frmAppSettings dlg(logbook, prompter, path);
+        EXPECT_EQ(controls(dlg), c.controls) << c.members.zweckAdd.toStdString();
+    }
+}
+
+TEST_F(AppSettingsDialog, OkWithoutChangeNormalisesTheValuesSortsAndWritesTheFile)
+{
+    frmAppSettings dlg(logbook, prompter, path);
+    dlg.show();
+    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(members(), (Five{u"false"_s, u"false"_s, u"false"_s, u"false"_s, u"0"_s}));
+    EXPECT_EQ(listener.calls, QStringList{u"sort"_s});
+    const QByteArray file = fileContent();
+    for (const char *line : {"print=70\r\n", "private=false\r\n", "sortAsc=false\r\n", "zweckAdd=0\r\n",
+                             "noLoadLastFile=false\r\n", "lastOpenFile=/home/u/auto.rtq\r\n",
+                             "enterTime=false"})
+        EXPECT_TRUE(file.contains(line)) << line;
+    EXPECT_EQ(prompter.count(), 0);
+    EXPECT_FALSE(logbook.globalHasChanged);
+}
+
+TEST_F(AppSettingsDialog, OkStoresEveryChangedControl)
+{
+    frmAppSettings dlg(logbook, prompter, path);
+    dlg.show();
+    clickIndicator(dlg.optOpenLastFile->button(1));
+    clickIndicator(dlg.optPrivat->button(0));
+    clickIndicator(dlg.chkEnterTime);
+    clickIndicator(dlg.optSortAscending->button(1));
+    clickIndicator(dlg.optAddZweck->button(2));
+    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    EXPECT_EQ(members(), (Five{u"true"_s, u"true"_s, u"true"_s, u"true"_s, u"2"_s}));
+    EXPECT_TRUE(fileContent().contains("sortAsc=true\r\n"));
+    EXPECT_TRUE(fileContent().contains("zweckAdd=2\r\n"));
+    EXPECT_EQ(listener.calls, QStringList{u"sort"_s});
+    EXPECT_FALSE(logbook.globalHasChanged);
+}
+
+TEST_F(AppSettingsDialog, CancelAndEscapeAfterChangingEverythingKeepMembersAndFile)
+{
+    const Five before{u"true"_s, u"x"_s, u""_s, u"false"_s, u"1"_s};
+    for (bool escape : {false, true}) {
+        setMembers(before);
+        frmAppSettings dlg(logbook, prompter, path);
+        dlg.show();
+        dlg.optOpenLastFile->button(0)->setChecked(true);
+        dlg.optPrivat->button(0)->setChecked(true);
+        dlg.chkEnterTime->setChecked(true);
+        dlg.optSortAscending->button(1)->setChecked(true);
+        dlg.optAddZweck->button(2)->setChecked(true);
+        if (escape)
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_EQ(members(), before);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(listener.calls.isEmpty());
+    }
+}
+
+TEST_F(AppSettingsDialog, AFailedWriteIsReportedAndTheSettingsStillApply)
+{
+    QFile blocker(dir.filePath(u"keinordner"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    frmAppSettings dlg(logbook, prompter, dir.filePath(u"keinordner/regval_7.dat"_s));
+    dlg.show();
+    clickIndicator(dlg.optSortAscending->button(1));
+    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_TRUE(prompter.last().text.startsWith(u"Die Einstellungen konnten nicht gespeichert werden."_s));
+    EXPECT_EQ(prompter.last().title, u"Fehler"_s);
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(logbook.settingsSortOrderAscending, u"true"_s);
+    EXPECT_EQ(listener.calls, QStringList{u"sort"_s});
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(AppSettingsDialog, CaptionsAndOptionOrder)
+{
+    frmAppSettings dlg(logbook, prompter, path);
+    EXPECT_EQ(dlg.windowTitle(), u"Einstellungen"_s);
+    EXPECT_EQ(dlg.Command2->text(), u"&Ok"_s);
+    EXPECT_EQ(dlg.Command1->text(), u"&Abbrechen"_s);
+    EXPECT_EQ(dlg.optPrivat->button(0)->text(), u"privat"_s);
+    EXPECT_EQ(dlg.optPrivat->button(1)->text(), u"geschäftlich"_s);
+    // "geschäftlich" stands above "privat".
+    dlg.show();
+    EXPECT_LT(dlg.optPrivat->button(1)->y(), dlg.optPrivat->button(0)->y());
+    EXPECT_EQ(dlg.optAddZweck->button(0)->text(),
+              u"Der Inhalt von Feld \"Zweck\" ebenfalls übernommen werden, ergänzt um den Zusatz \"(Rückfahrt)\""_s);
+    EXPECT_EQ(dlg.chkEnterTime->text(), u"Eingabe der Uhrzeit nicht erforderlich"_s);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "settings/dialogs/frmPersonKFZ.h"
+
+#include "RecordingListener.h"
+#include "model/OpenLogbook.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "DialogTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct FieldCase
+{
+    const char *field;
+    std::function<QString(const OpenLogbook &)> record;
+};
+
+// The twelve fields in their table order with the record field each one edits.
+const std::vector<FieldCase> &fieldCases()
+{
+    static const std::vector<FieldCase> cases = {
+        {"firma", [](const OpenLogbook &l) { return l.diePerson.firma(); }},
+        {"vorname", [](const OpenLogbook &l) { return l.diePerson.vorname(); }},
+        {"nachname", [](const OpenLogbook &l) { return l.diePerson.nachname(); }},
+        {"plz", [](const OpenLogbook &l) { return l.diePerson.plz(); }},
+        {"ort", [](const OpenLogbook &l) { return l.diePerson.ort(); }},
+        {"land", [](const OpenLogbook &l) { return l.diePerson.land(); }},
+        {"telefon", [](const OpenLogbook &l) { return l.diePerson.telefon(); }},
+        {"kennzeichen", [](const OpenLogbook &l) { return l.dasKFZ.kennzeichen(); }},
+        {"anfangsKM", [](const OpenLogbook &l) { return l.dasKFZ.anfangsKM(); }},
+        {"zulassungsdatum", [](const OpenLogbook &l) { return l.dasKFZ.zulassungsdatum(); }},
+        {"ausstellungsbehoerde", [](const OpenLogbook &l) { return l.dasKFZ.ausstellungsbehoerde(); }},
+        {"ausgestelltAm", [](const OpenLogbook &l) { return l.dasKFZ.ausgestelltAm(); }},
+    };
+    return cases;
+}
+
+class PersonKfzDialog : public ::testing::Test
+{
+protected:
+    PersonKfzDialog() : logbook(&listener)
+    {
+        Person &p = logbook.diePerson;
+        p.setFirma(u"Muster GmbH"_s);
+        p.setVorname(u"Erika"_s);
+        p.setNachname(u"Mustermann"_s);
+        p.setPlz(u"12345"_s);
+        p.setOrt(u"Köln"_s);
+        p.setLand(u"Deutschland"_s);
+        p.setTelefon(u"0221 123"_s);
+        KFZ &k = logbook.dasKFZ;
+        k.setKennzeichen(u"K-AB 123"_s);
+        k.setAnfangsKM(u"15000"_s);
+        k.setZulassungsdatum(u"01.02.2007"_s);
+        k.setAusstellungsbehoerde(u"Stadt Köln"_s);
+        k.setAusgestelltAm(u"03.02.2007"_s);
+    }
+
+    QStringList records() const
+    {
+        QStringList all;
+        for (const auto &c : fieldCases())
+            all << c.record(logbook);
+        return all;
+    }
+
+    static QLineEdit *edit(frmPersonKFZ &dlg, const char *name)
+    {
+        return dlg.findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+
+    RecordingListener listener;
+    OpenLogbook logbook;
+};
+
+TEST_F(PersonKfzDialog, ShowsEachRecordFieldInItsTextField)
+{
+    frmPersonKFZ dlg(logbook);
+    EXPECT_EQ(dlg.windowTitle(), u"Rutavoführer und Fahrzeugdaten"_s);
+    for (const auto &c : fieldCases()) {
+        QLineEdit *e = edit(dlg, c.field);
+        ASSERT_NE(e, nullptr) << c.field;
+        EXPECT_EQ(e->text(), c.record(logbook)) << c.field;
+    }
+    EXPECT_EQ(dlg.Command1->text(), u"&Ok"_s);
+    EXPECT_EQ(dlg.Command2->text(), u"&Abbrechen"_s);
+}
+
+TEST_F(PersonKfzDialog, OkWithoutChangeRefreshesStatusBarButLeavesChangeFlag)
+{
+    const QStringList before = records();
+    frmPersonKFZ dlg(logbook);
+    dlg.show();
+    QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(records(), before);
+    EXPECT_FALSE(logbook.globalHasChanged);
+    EXPECT_EQ(listener.calls, QStringList{u"status"_s});
+}
+
+TEST_F(PersonKfzDialog, OkWritesEachChangedFieldToItsRecordFieldAndSetsChangeFlag)
+{
+    QStringList expected = records();
+    for (int i = 0; i < int(fieldCases().size()); ++i) {
+        const auto &c = fieldCases()[i];
+        logbook.globalHasChanged = false;
+        listener.calls.clear();
+        frmPersonKFZ dlg(logbook);
+        dlg.show();
+        QLineEdit *e = edit(dlg, c.field);
+        expected[i] = e->text() + u"9"_s;
+        e->setText(expected[i]);
+        QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+        EXPECT_EQ(records(), expected) << c.field;
+        EXPECT_TRUE(logbook.globalHasChanged) << c.field;
+        EXPECT_EQ(listener.calls, QStringList{u"status"_s}) << c.field;
+    }
+}
+
+TEST_F(PersonKfzDialog, OkKeepsAnEarlierChangeFlag)
+{
+    logbook.globalHasChanged = true;
+    frmPersonKFZ dlg(logbook);
+    dlg.show();
+    QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+    EXPECT_TRUE(logbook.globalHasChanged);
+}
+
+TEST_F(PersonKfzDialog, CancelAndEscapeLeaveEverythingAsItWas)
+{
+    const QStringList before = records();
+    for (bool escape : {false, true}) {
+        frmPersonKFZ dlg(logbook);
+        dlg.show();
+        for (const auto &c : fieldCases())
+            edit(dlg, c.field)->setText(u"geändert"_s);
+        if (escape)
+            QTest::keyClick(dlg.firma, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(records(), before);
+        EXPECT_FALSE(logbook.globalHasChanged);
+        EXPECT_TRUE(listener.calls.isEmpty());
+    }
+}
+
+TEST_F(PersonKfzDialog, StartReadingTakesOnlyDigitsColonAndBackspaceFromTheKeyboard)
+{
+    frmPersonKFZ dlg(logbook);
+    dlg.show();
+    dlg.anfangsKM->clear();
+    QTest::keyClicks(dlg.anfangsKM, u"1a2,3 .4:5-"_s);
+    EXPECT_EQ(dlg.anfangsKM->text(), u"1234:5"_s);
+    QTest::keyClick(dlg.anfangsKM, Qt::Key_Backspace);
+    EXPECT_EQ(dlg.anfangsKM->text(), u"1234:"_s);
+    // Other fields are free text.
+    dlg.ort->clear();
+    QTest::keyClicks(dlg.ort, u"a,1"_s);
+    EXPECT_EQ(dlg.ort->text(), u"a,1"_s);
+}
+
+TEST_F(PersonKfzDialog, PastedStartReadingIsNotFiltered)
+{
+    frmPersonKFZ dlg(logbook);
+    dlg.show();
+    dlg.anfangsKM->clear();
+    QApplication::clipboard()->setText(u"12a,5"_s);
+    QTest::keyClick(dlg.anfangsKM, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dlg.anfangsKM->text(), u"12a,5"_s);
+    QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+    EXPECT_EQ(logbook.dasKFZ.anfangsKM(), u"12a,5"_s);
+}
+
+TEST_F(PersonKfzDialog, EnterInATextFieldDoesNotConfirm)
+{
+    frmPersonKFZ dlg(logbook);
+    dlg.show();
+    dlg.nachname->setText(u"Neu"_s);
+    QTest::keyClick(dlg.nachname, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(logbook.diePerson.nachname(), u"Mustermann"_s);
+}
+
+TEST_F(PersonKfzDialog, TabMovesThroughTheFieldsInTableOrderThenTheButtons)
+{
+    frmPersonKFZ dlg(logbook);
+    QStringList order;
+    QWidget *w = dlg.firma;
+    for (int i = 0; i < 14; ++i) {
+        order << w->objectName();
+        w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus)
+            w = w->nextInFocusChain();
+    }
+    QStringList expected;
+    for (const auto &c : fieldCases())
+        expected << QString::fromLatin1(c.field);
+    expected << u"Command1"_s << u"Command2"_s;
+    EXPECT_EQ(order, expected);
+}
+
+} // namespace
