@@ -1,4 +1,5 @@
 #include "EntryFixture.h"
+#include "entry/modTools.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -583,4 +584,33 @@ TEST_F(EntryFixture, AFullLogbookRefusesTheTripAndKeepsTheFields)
     EXPECT_EQ(prompter.count(), 1);
     EXPECT_FALSE(logbook.alleFahrten.Item(5)->bolIsDeleted());
     EXPECT_TRUE(edit->isVisible());
+}
+
+TEST_F(EntryFixture, EscapeClosesInBothLayouts)
+{
+    for (bool series : {false, true}) {
+        auto dlg = open({}, series);
+        QTest::keyClick(dlg->abfahrtsort, Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible()) << series;
+    }
+}
+
+TEST(modTools, NumberKeysAndNumbers)
+{
+    for (int code : {8, 48, 53, 57, 58})
+        EXPECT_TRUE(modTools::isNumberKey(code)) << code;
+    for (int code : {44, 45, 46, 47, 59, 65, 97, 13, 9, 27, 127})
+        EXPECT_FALSE(modTools::isNumberKey(code)) << code;
+
+    ScriptedPrompter prompter;
+    QLineEdit field;
+    for (const char *number : {"12", "-1,5", "1.234,5", " 3 "}) {
+        field.setText(QString::fromUtf8(number));
+        EXPECT_TRUE(modTools::checkTextNumeric(prompter, &field, QStringLiteral("x"))) << number;
+    }
+    field.setText(QStringLiteral("12a"));
+    EXPECT_FALSE(modTools::checkTextNumeric(prompter, &field, QStringLiteral("Zahl!")));
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("Zahl!"));
+    EXPECT_EQ(prompter.last().title, QStringLiteral("Fehleingabe"));
 }
