@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,16 +66,16 @@ TEST(PrintDialog, LastMonthInALeapYearAndInJanuary)
     runDialog(lb, QDate(2008, 3, 15), march, lastMonth);
     ASSERT_EQ(march.target.pages.size(), 2);
     EXPECT_EQ(periodLine(march.target.pages[0]), QStringLiteral("Zeitraum: 01.02.2008 bis 29.02.2008"));
-    EXPECT_EQ(march.target.pages[0].textsIn(7800, 6480, 7800 + 1425, 6480 + 255), QStringList{"6"});
+    EXPECT_EQ(march.target.pages[0].textsIn(7800, 6480, 7800 + 1425, 6480 + 255), texts({"6"}));
     const double dateLeft = 120 + 404 + 232;
     EXPECT_EQ(march.target.pages[1].textsIn(dateLeft, 1220, dateLeft + 1025, 16838),
-              (QStringList{"01.02.2008", "08:00", "29.02.2008", "08:00"}));
+              texts({"01.02.2008", "08:00", "29.02.2008", "08:00"}));
 
     DialogRun january;
     runDialog(lb, QDate(2009, 1, 20), january, lastMonth);
     EXPECT_EQ(periodLine(january.target.pages[0]), QStringLiteral("Zeitraum: 01.12.2008 bis 31.12.2008"));
     EXPECT_EQ(january.target.pages[1].textsIn(dateLeft, 1220, dateLeft + 1025, 16838),
-              (QStringList{"31.12.2008", "08:00"}));
+              texts({"31.12.2008", "08:00"}));
 }
 
 TEST(PrintDialog, OptionsGiveTheSelection)
@@ -206,7 +208,8 @@ TEST(PdfOutput, WholePrintoutOfAllCopiesInOneFile)
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_TRUE(info.waitForFinished());
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Pages:          6")));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\n"))));
 
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -58,3 +58,11 @@ private:
     bool m_cancel;
     int *m_asked;
 };
+
+inline QStringList texts(std::initializer_list<const char *> list)
+{
+    QStringList l;
+    for (const char *s : list)
+        l << QString::fromUtf8(s);
+    return l;
+}

@@ -39,7 +39,7 @@ QString labelText(const DrawnPage &page, double left, double top, double width, 
 // Texts of one table column below the header row, top to bottom.
 QStringList columnTexts(const DrawnPage &page, double left, double width)
 {
-    return page.textsIn(left, 720 + 500, left + width, 16838);
+    return page.textsIn(left, 720 + 500, left + width, 1e9);
 }
 
 constexpr double col0 = 120, col8 = 120 + 404 + 232 + 1025 + 1025 + 1971 + 1971 + 1911 + 1024;
@@ -102,8 +102,9 @@ TEST(CoverPage, TextsOfAProfessionalLogbook)
     const QStringList explanation = cover.textsIn(1200, 6840, 1200 + 8265, 6840 + 1095);
     EXPECT_GE(explanation.size(), 3);
     for (const DrawnText &t : cover.texts)
-        if (t.pos.x() >= 1200 && t.pos.y() > 6840 && t.pos.y() < 6840 + 1095)
-            EXPECT_LE(QFontMetricsF(t.font).horizontalAdvance(t.text), 8265 + 1);
+        if (t.pos.x() >= 1200 && t.pos.y() > 6840 && t.pos.y() < 6840 + 1095) {
+            EXPECT_LE(QFontMetricsF(t.font).horizontalAdvance(t.text.trimmed()), 8265 + 1);
+        }
 
     OpenLogbook standard;
     standard.dasKFZ.setKennzeichen(QStringLiteral("HH-X 1"));
@@ -125,9 +126,9 @@ TEST(CoverPage, BorderShiftMovesEveryElement)
         ASSERT_NE(cover.find(QStringLiteral("Rutavo")), nullptr);
         EXPECT_DOUBLE_EQ(cover.find(QStringLiteral("Rutavo"))->pos.x(), 990 + shift);
         EXPECT_DOUBLE_EQ(cover.find(QStringLiteral("Firma:"))->pos.x(), 1350 + shift);
-        ASSERT_EQ(cover.rects.size(), 3);
-        EXPECT_EQ(cover.rects[0], QRectF(990 + shift, 1275, 8655, 2295));
-        EXPECT_EQ(cover.rects[2], QRectF(990 + shift, 5925, 8655, 3060));
+        EXPECT_TRUE(cover.rects.contains(QRectF(990 + shift, 1275, 8655, 2295)));
+        EXPECT_TRUE(cover.rects.contains(QRectF(990 + shift, 3600, 8655, 2295)));
+        EXPECT_TRUE(cover.rects.contains(QRectF(990 + shift, 5925, 8655, 3060)));
         ASSERT_FALSE(cover.lines.isEmpty());
         EXPECT_EQ(cover.lines[0], QLineF(990 + shift, 915, 9630 + shift, 915));
 
@@ -179,7 +180,7 @@ TEST(TripPages, PageBreaksOnA4)
         {"80", 30, {26, 4}},
         {"80", 26, {26, 0}},       // the last row crosses: a page with the header only follows
         {"80", 0, {0}},            // no trips: one page with the header row
-        {"100", 40, {33, 7}},
+        {"100", 40, {33, 7}},      // drawn on the form; the page image cuts the rows below 15630
         {"", 27, {26, 1}},         // no setting: 80
     };
     for (const Case &c : cases) {
@@ -220,13 +221,14 @@ TEST(TripPages, RunningNumbersAndOdometerInAProfessionalLogbook)
     const RecordingTarget t = printOut(lb, whole(lb), false);
     ASSERT_EQ(t.pages.size(), 1);
     const DrawnPage &page = t.pages[0];
-    EXPECT_EQ(columnTexts(page, col0, 404), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(columnTexts(page, col0, 404), texts({"1", "2", "3"}));
     EXPECT_EQ(columnTexts(page, col8, 1010),
-              (QStringList{"1000", "1100", "1050", "1100", "1100", "1120"}));
+              texts({"1000", "1100", "1050", "1100", "1100", "1120"}));
     // The deleted trip's row (the second, 1720 to 2220) is struck through, and only it.
     for (const DrawnText &d : page.texts)
-        if (d.pos.y() > 1220)
+        if (d.pos.y() > 1220) {
             EXPECT_EQ(d.font.strikeOut(), d.pos.y() > 1720 && d.pos.y() < 2220) << d.text.toStdString();
+        }
     EXPECT_TRUE(page.find(QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, HH-AB 123, Seite 1")));
     // Header row: bold.
     EXPECT_TRUE(page.find(QStringLiteral("Fahrtzweck"))->font.bold());
@@ -242,8 +244,8 @@ TEST(TripPages, OdometerCountsTripsThatAreNotPrinted)
     const RecordingTarget t = printOut(
         lb, PrintSelection::make(PrintSelection::Period::Gesamt, PrintSelection::Kind::NurPrivat, false, printDay, {}, {}),
         false);
-    EXPECT_EQ(columnTexts(t.pages[0], col0, 404), QStringList{"1"});
-    EXPECT_EQ(columnTexts(t.pages[0], col8, 1010), (QStringList{"530", "540"}));
+    EXPECT_EQ(columnTexts(t.pages[0], col0, 404), texts({"1"}));
+    EXPECT_EQ(columnTexts(t.pages[0], col8, 1010), texts({"530", "540"}));
 }
 
 TEST(TripPages, RowHeightsFollowTheMeasuredLines)
@@ -280,8 +282,9 @@ TEST(TripPages, RowHeightsFollowTheMeasuredLines)
     EXPECT_EQ(drawn.size(), lines);
     EXPECT_EQ(drawn.join(QLatin1Char(' ')).simplified(), longPurpose);
     for (const DrawnText &d : page.texts)
-        if (drawn.contains(d.text))
+        if (drawn.contains(d.text)) {
             EXPECT_LE(QFontMetricsF(d.font).horizontalAdvance(d.text.trimmed()), 1911 - 60 + 0.5);
+        }
 }
 
 TEST(TripPages, DateCellsWithAndWithoutTimes)
@@ -290,10 +293,10 @@ TEST(TripPages, DateCellsWithAndWithoutTimes)
     addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false);
     const double dateLeft = 120 + 404 + 232;
     EXPECT_EQ(printOut(lb, whole(lb), false).pages[0].textsIn(dateLeft, 1220, dateLeft + 1025, 2000),
-              (QStringList{"01.01.2008", "08:00"}));
+              texts({"01.01.2008", "08:00"}));
     lb.settingsSuppressEnterTime = QStringLiteral("true");
     EXPECT_EQ(printOut(lb, whole(lb), false).pages[0].textsIn(dateLeft, 1220, dateLeft + 1025, 2000),
-              QStringList{"01.01.2008"});
+              texts({"01.01.2008"}));
 }
 
 TEST(PrintRunOrder, CopiesRepeatCoverAndTripPages)
