@@ -12,20 +12,51 @@ bool isExportDelimiter(QChar delimiter)
     return delimiter == u';' || delimiter == u',' || delimiter == u'|';
 }
 
+namespace {
+
+// "|" is the logbook's field separator and becomes "," in every written value;
+// control characters other than line breaks would only upset the reading program.
+QChar mapped(QChar c)
+{
+    if (c == u'|')
+        return u',';
+    if (c.unicode() < 32 && c != u'\r' && c != u'\n')
+        return u' ';
+    return c;
+}
+
+void appendField(QString &line, QStringView value, QChar delimiter)
+{
+    bool quote = false;
+    bool change = false;
+    for (QChar c : value) {
+        const QChar m = mapped(c);
+        change = change || m != c;
+        quote = quote || m == delimiter || m == u'"' || m == u'\r' || m == u'\n';
+    }
+    if (!quote && !change) {
+        line.append(value);
+        return;
+    }
+    if (quote)
+        line.append(u'"');
+    for (QChar c : value) {
+        const QChar m = mapped(c);
+        if (quote && m == u'"')
+            line.append(u'"');
+        line.append(m);
+    }
+    if (quote)
+        line.append(u'"');
+}
+
+} // namespace
+
 QString exportField(const QString &value, QChar delimiter)
 {
-    QString v = FileTools::replaceSeparator(value);
-    bool needsQuotes = false;
-    for (QChar &c : v) {
-        if (c == delimiter || c == u'"' || c == u'\r' || c == u'\n')
-            needsQuotes = true;
-        else if (c.unicode() < 32)
-            c = u' '; // other control characters would only upset the reading program
-    }
-    if (!needsQuotes)
-        return v;
-    v.replace(u"\""_s, u"\"\""_s);
-    return u'"' + v + u'"';
+    QString field;
+    appendField(field, value, delimiter);
+    return field;
 }
 
 QString exportRecordLine(const QStringList &values, QChar delimiter)
@@ -34,7 +65,7 @@ QString exportRecordLine(const QStringList &values, QChar delimiter)
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             line += delimiter;
-        line += exportField(values[i], delimiter);
+        appendField(line, values[i], delimiter);
     }
     return line;
 }
@@ -42,12 +73,22 @@ QString exportRecordLine(const QStringList &values, QChar delimiter)
 void writeExport(FileTools &ft, const Fahrten &trips, QChar delimiter, bool withDeleted)
 {
     ft.InitExport(u"\r\n"_s, QString(delimiter), false);
-    // Line breaks inside quoted values are kept; exportField already blanked the rest.
+    // Line breaks inside quoted values are kept; appendField already blanked the rest.
     ft.setReplaceControlCharacters(false);
     ft.writeLine(exportRecordLine(fahrt::exportHeaders(), delimiter));
+    QString line; // reused, so a long export allocates no text per trip
     for (const fahrt &f : trips) {
-        if (withDeleted || !f.bolIsDeleted())
-            ft.writeLine(exportRecordLine(f.exportFileData(), delimiter));
+        if (!withDeleted && f.bolIsDeleted())
+            continue;
+        line.clear();
+        bool first = true;
+        f.forEachExportField([&](QStringView value) {
+            if (!first)
+                line.append(delimiter);
+            first = false;
+            appendField(line, value, delimiter);
+        });
+        ft.writeLine(line);
     }
 }
 

@@ -28,7 +28,8 @@ QStringList fahrt::exportHeaders()
 
 QStringList fahrt::exportFileData() const
 {
-    return {m_fahrtID,       m_entfernung,   bolPrivatGridDisplay(), m_abfahrtsdatum,
-            m_abfahrtszeit,  m_abfahrtsort,  m_ankunftsdatum,        m_ankunftszeit,
-            m_ankunftsort,   m_zweck};
+    QStringList fields;
+    fields.reserve(10);
+    forEachExportField([&](QStringView value) { fields.append(value.toString()); });
+    return fields;
 }

@@ -63,6 +63,21 @@ public:
     // Header line fields and the fields of this trip in the export file.
     static QStringList exportHeaders();
     QStringList exportFileData() const;
+    // The export fields without building a list: fn(QStringView value) per column.
+    template<typename Fn>
+    void forEachExportField(Fn &&fn) const
+    {
+        fn(QStringView(m_fahrtID));
+        fn(QStringView(m_entfernung));
+        fn(m_bolPrivat ? QStringView(u"P") : QStringView(u"G"));
+        fn(QStringView(m_abfahrtsdatum));
+        fn(QStringView(m_abfahrtszeit));
+        fn(QStringView(m_abfahrtsort));
+        fn(QStringView(m_ankunftsdatum));
+        fn(QStringView(m_ankunftszeit));
+        fn(QStringView(m_ankunftsort));
+        fn(QStringView(m_zweck));
+    }
 
 private:
     QString m_fahrtID;
