@@ -63,6 +63,7 @@ bool FileTools::OpenExport(const QString &filename)
     }
     m_saveFile = std::move(file);
     m_out = m_saveFile.get();
+    m_buffer.reserve(kFlushThreshold + 4096);
     return true;
 }
 
@@ -78,6 +79,7 @@ bool FileTools::OpenExport(QIODevice &device)
         return false;
     }
     m_out = &device;
+    m_buffer.reserve(kFlushThreshold + 4096);
     return true;
 }
 
@@ -143,31 +145,77 @@ QString FileTools::replaceSeparator(const QString &value)
     return v;
 }
 
+namespace {
+
+// "|" has no other byte in Windows-1252, so the separator inside a value can be replaced
+// after encoding.
+char *encodeValue(char *dst, QStringView value, bool controlToSpace)
+{
+    char *end = Windows1252::encodeTo(dst, value, controlToSpace);
+    for (char *c = dst; c < end; ++c) {
+        if (*c == '|')
+            *c = ',';
+    }
+    return end;
+}
+
+} // namespace
+
 void FileTools::WriteRecord(const QString &blockName, const QStringList &f, bool writeBlockHeaders)
 {
     if (!m_out)
         return;
     if (writeBlockHeaders)
         writeBlockStart(blockName);
-    QString line;
-    qsizetype length = 0;
+    if (!m_out)
+        return;
+    qsizetype room = 0;
     for (const QString &v : f)
-        length += v.size() + m_fieldsep.size();
-    line.reserve(length);
+        room += v.size() + m_fieldsep.size();
+    const qsizetype start = m_buffer.size();
+    m_buffer.resize(start + room);
+    char *p = m_buffer.data() + start;
     for (qsizetype i = 0; i < f.size(); ++i) {
         if (i > 0)
-            line += m_fieldsep;
-        const qsizetype at = line.size();
-        line += f.at(i);
-        for (qsizetype j = at; j < line.size(); ++j) {
-            if (line.at(j) == QLatin1Char('|'))
-                line[j] = QLatin1Char(',');
-        }
+            p = Windows1252::encodeTo(p, m_fieldsep, m_controlToSpace);
+        p = encodeValue(p, f.at(i), m_controlToSpace);
     }
-    if (m_out)
-        appendLineBytes(line, m_encrypt);
+    finishRecordLine(start, p);
     if (writeBlockHeaders)
         writeBlockEnd(blockName);
+}
+
+void FileTools::WriteFields(std::initializer_list<Field> fields)
+{
+    if (!m_out)
+        return;
+    qsizetype room = 0;
+    for (const Field &f : fields)
+        room += f.name.size() + 1 + f.value.size() + m_fieldsep.size();
+    const qsizetype start = m_buffer.size();
+    m_buffer.resize(start + room);
+    char *p = m_buffer.data() + start;
+    bool first = true;
+    for (const Field &f : fields) {
+        if (!first)
+            p = Windows1252::encodeTo(p, m_fieldsep, m_controlToSpace);
+        first = false;
+        memcpy(p, f.name.data(), static_cast<size_t>(f.name.size()));
+        p += f.name.size();
+        *p++ = '=';
+        p = encodeValue(p, f.value, m_controlToSpace);
+    }
+    finishRecordLine(start, p);
+}
+
+void FileTools::finishRecordLine(qsizetype start, char *end)
+{
+    m_buffer.resize(end - m_buffer.constData());
+    if (m_encrypt)
+        modCrypt::encryptBytes(m_buffer.data() + start, m_buffer.size() - start);
+    m_buffer.append("\r\n", 2);
+    if (m_buffer.size() >= kFlushThreshold)
+        flushBuffer();
 }
 
 void FileTools::writeBlockStart(const QString &name)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 
 class QIODevice;
@@ -38,6 +39,13 @@ public:
 
     void writeLine(const QString &line);
     void WriteRecord(const QString &blockName, const QStringList &f, bool writeBlockHeaders);
+    // The record line WriteRecord writes for the texts "name=value", without building them.
+    struct Field
+    {
+        QLatin1StringView name;
+        QStringView value;
+    };
+    void WriteFields(std::initializer_list<Field> fields);
     void writeBlockStart(const QString &name);
     void writeBlockEnd(const QString &name);
     // Flushes and, for a path, commits. Success only when every byte reached the file.
@@ -68,6 +76,7 @@ private:
     void appendLineBytes(QStringView line, bool scramble);
     void appendRaw(QByteArrayView bytes);
     void flushBuffer();
+    void finishRecordLine(qsizetype start, char *end);
     void failWrite(const QString &reason);
 
     // writing

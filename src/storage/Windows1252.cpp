@@ -49,16 +49,12 @@ QString decode(QByteArrayView bytes)
     return out;
 }
 
-void appendEncoded(QByteArray &out, QStringView text, bool controlToSpace)
+char *encodeTo(char *dst, QStringView text, bool controlToSpace)
 {
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char *dst = out.data() + start;
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
-    qsizetype w = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t ch = src[i];
+        const char16_t ch = src[i];
         unsigned char b;
         if (ch < 0x80) {
             b = (controlToSpace && ch < 32) ? ' ' : static_cast<unsigned char>(ch);
@@ -68,9 +64,17 @@ void appendEncoded(QByteArray &out, QStringView text, bool controlToSpace)
         } else {
             b = encodeOne(ch);
         }
-        dst[w++] = static_cast<char>(b);
+        *dst++ = static_cast<char>(b);
     }
-    out.resize(start + w);
+    return dst;
+}
+
+void appendEncoded(QByteArray &out, QStringView text, bool controlToSpace)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *end = encodeTo(out.data() + start, text, controlToSpace);
+    out.resize(end - out.constData());
 }
 
 QByteArray encode(QStringView text, bool controlToSpace)

@@ -22,6 +22,8 @@ QString decode(QByteArrayView bytes);
 // Characters outside the code page become "?"; a surrogate pair counts as one character.
 // With `controlToSpace`, characters below code 32 are written as spaces.
 QByteArray encode(QStringView text, bool controlToSpace = false);
+// Writes at most text.size() bytes at `dst`; returns the end of what was written.
+char *encodeTo(char *dst, QStringView text, bool controlToSpace = false);
 void appendEncoded(QByteArray &out, QStringView text, bool controlToSpace = false);
 
 } // namespace Windows1252

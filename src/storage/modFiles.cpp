@@ -13,6 +13,9 @@
 #include <QIODevice>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -26,41 +29,43 @@ constexpr auto kTemplates = "templates"_L1;
 constexpr auto kVoyages = "voyages"_L1;
 
 // ---------------------------------------------------------------------------
-// Field lookup
+// Record lines are parsed as the file's Windows-1252 bytes; only values become text.
+
+using Names = QByteArrayView;
 
 struct FieldHit
 {
-    QStringView value;
+    QByteArrayView value;
     bool found = false;
 };
 
-bool isCutDateField(QStringView name)
+bool isCutDateField(QByteArrayView name)
 {
-    return name == "abdat"_L1 || name == "andat"_L1;
+    return name == "abdat" || name == "andat";
 }
 
-QStringView cutDateValue(QStringView value)
+QByteArrayView cutDateValue(QByteArrayView value)
 {
-    if (value.size() > 8 && value.at(8) == u' ')
+    if (value.size() > 8 && value.at(8) == ' ')
         return value.first(8);
     return value;
 }
 
 // The first "name=" anywhere in the line, as getFieldValue searches it.
-FieldHit findField(QStringView text, QStringView name)
+FieldHit findField(QByteArrayView text, QByteArrayView name)
 {
     const qsizetype n = text.size();
     const qsizetype len = name.size();
     qsizetype at = text.indexOf(name);
-    while (at >= 0 && (at + len >= n || text.at(at + len) != u'='))
+    while (at >= 0 && (at + len >= n || text.at(at + len) != '='))
         at = text.indexOf(name, at + 1);
     if (at < 0)
         return {};
     const qsizetype start = at + len + 1;
-    qsizetype end = text.indexOf(u'|', start);
+    qsizetype end = text.indexOf('|', start);
     if (end < 0)
         end = n;
-    QStringView value = text.sliced(start, end - start);
+    QByteArrayView value = text.sliced(start, end - start);
     if (isCutDateField(name))
         value = cutDateValue(value);
     return {value, true};
@@ -70,96 +75,172 @@ FieldHit findField(QStringView text, QStringView name)
 // when every "=" in the line ends a field name and every field name is one of `names`,
 // "name=" can only occur at the start of a field of that name, because no name of a
 // record ends with another name of the same record. Any other line takes the slow road.
+// Field names are a few letters; a plain loop beats a call to memcmp per field.
+inline bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.data()[i] != b.data()[i])
+            return false;
+    }
+    return true;
+}
+
 template <std::size_t N>
-std::array<FieldHit, N> findFields(QStringView line, const std::array<QLatin1StringView, N> &names)
+std::array<FieldHit, N> findFields(QByteArrayView line, const std::array<Names, N> &names)
 {
     std::array<FieldHit, N> hits{};
+    const char *p = line.data();
     const qsizetype n = line.size();
-    qsizetype pos = 0;
+    qsizetype fieldStart = 0;
+    qsizetype eq = -1;
     std::size_t expected = 0; // fields normally stand in the order of `names`
     bool fast = true;
-    while (pos <= n) {
-        qsizetype end = line.indexOf(u'|', pos);
-        if (end < 0)
-            end = n;
-        const QStringView field = line.sliced(pos, end - pos);
-        const qsizetype eq = field.indexOf(u'=');
-        if (eq >= 0) {
-            if (field.indexOf(u'=', eq + 1) >= 0) {
+    for (qsizetype i = 0; i <= n; ++i) {
+        const char c = i < n ? p[i] : '|';
+        if (c == '=') {
+            if (eq >= 0) {
                 fast = false;
                 break;
             }
-            const QStringView name = field.first(eq);
-            std::size_t k = N;
-            if (expected < N && name == names[expected]) {
-                k = expected;
-            } else {
-                for (std::size_t i = 0; i < N; ++i) {
-                    if (name == names[i]) {
-                        k = i;
-                        break;
+            eq = i;
+        } else if (c == '|') {
+            if (eq >= 0) {
+                const QByteArrayView name(p + fieldStart, eq - fieldStart);
+                std::size_t k = N;
+                if (expected < N && sameName(name, names[expected])) {
+                    k = expected;
+                } else {
+                    for (std::size_t j = 0; j < N; ++j) {
+                        if (sameName(name, names[j])) {
+                            k = j;
+                            break;
+                        }
                     }
                 }
+                if (k == N) {
+                    fast = false;
+                    break;
+                }
+                if (!hits[k].found) {
+                    QByteArrayView value(p + eq + 1, i - eq - 1);
+                    if (isCutDateField(name))
+                        value = cutDateValue(value);
+                    hits[k] = {value, true};
+                }
+                expected = k + 1;
             }
-            if (k == N) {
-                fast = false;
-                break;
-            }
-            if (!hits[k].found) {
-                QStringView value = field.sliced(eq + 1);
-                if (isCutDateField(name))
-                    value = cutDateValue(value);
-                hits[k] = {value, true};
-            }
-            expected = k + 1;
+            fieldStart = i + 1;
+            eq = -1;
         }
-        pos = end + 1;
     }
     if (!fast) {
         for (std::size_t i = 0; i < N; ++i)
-            hits[i] = findField(line, QString(names[i]));
+            hits[i] = findField(line, names[i]);
     }
     return hits;
 }
 
+QString nameText(QByteArrayView name)
+{
+    return QString::fromLatin1(name);
+}
+
 template <std::size_t N>
-Result requireAll(const std::array<FieldHit, N> &hits, const std::array<QLatin1StringView, N> &names)
+Result requireAll(const std::array<FieldHit, N> &hits, const std::array<Names, N> &names)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (!hits[i].found)
-            return Result::failure(u"Im Datensatz fehlt das Feld \"%1\"."_s.arg(names[i]));
+            return Result::failure(u"Im Datensatz fehlt das Feld \"%1\"."_s.arg(nameText(names[i])));
     }
     return Result::success();
 }
 
-Result badNumber(QStringView value, QLatin1StringView field)
+Result badNumber(QByteArrayView value, QByteArrayView field)
 {
     return Result::failure(
         u"Der Wert \"%1\" im Feld \"%2\" ist keine ganze Zahl von -32768 bis 32767."_s.arg(
-            value.toString(), field));
+            Windows1252::decode(value), nameText(field)));
 }
 
-Result badDate(QStringView value, QLatin1StringView field)
+Result badDate(QByteArrayView value, QByteArrayView field)
 {
-    return Result::failure(
-        u"Der Wert \"%1\" im Feld \"%2\" ist kein gültiges Datum."_s.arg(value.toString(), field));
+    return Result::failure(u"Der Wert \"%1\" im Feld \"%2\" ist kein gültiges Datum."_s.arg(
+        Windows1252::decode(value), nameText(field)));
 }
+
+// A quick hash for short values: eight bytes at a time. Qt's own string hash is built for
+// untrusted keys and costs more than the whole rest of a trip's parsing.
+struct ShortValueHash
+{
+    std::size_t operator()(std::string_view s) const noexcept
+    {
+        constexpr std::uint64_t mul = 0x9E3779B97F4A7C15ull;
+        std::uint64_t h = s.size() * mul;
+        const char *p = s.data();
+        std::size_t n = s.size();
+        while (n >= 8) {
+            std::uint64_t w;
+            memcpy(&w, p, 8);
+            h = (h ^ w) * mul;
+            h ^= h >> 29;
+            p += 8;
+            n -= 8;
+        }
+        std::uint64_t w = 0;
+        memcpy(&w, p, n);
+        h = (h ^ w) * mul;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+};
+
+// Values of a load: equal values share one string, which saves most allocations, since
+// places, purposes, dates and times repeat from trip to trip. A direct-mapped table: a
+// collision only costs an allocation, and a lookup at most one cache miss.
+class ValueStrings
+{
+public:
+    ValueStrings() : m_slots(kSlots) {}
+
+    QString get(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return QString();
+        const std::string_view key(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        Slot &slot = m_slots[ShortValueHash()(key) & (kSlots - 1)];
+        if (slot.key != key) {
+            slot.key = key;
+            slot.value = Windows1252::decode(bytes);
+        }
+        return slot.value;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 4096;
+    struct Slot
+    {
+        std::string_view key; // points into the file's buffer, which outlives the load
+        QString value;
+    };
+    std::vector<Slot> m_slots;
+};
 
 // ---------------------------------------------------------------------------
-// Dates
+// Numbers and dates
 
-bool isDigit(QChar c)
+bool isDigit(char c)
 {
-    return c >= u'0' && c <= u'9';
+    return c >= '0' && c <= '9';
 }
 
-// Reads 1..maxDigits digits at `pos`; advances `pos`.
-std::optional<int> readDigits(QStringView s, qsizetype &pos, int minDigits, int maxDigits)
+// Reads minDigits..maxDigits digits at `pos` (no more may follow); advances `pos`.
+std::optional<int> readDigits(QByteArrayView s, qsizetype &pos, int minDigits, int maxDigits)
 {
     int value = 0;
     int count = 0;
     while (pos < s.size() && count < maxDigits && isDigit(s.at(pos))) {
-        value = value * 10 + (s.at(pos).unicode() - u'0');
+        value = value * 10 + (s.at(pos) - '0');
         ++pos;
         ++count;
     }
@@ -168,67 +249,52 @@ std::optional<int> readDigits(QStringView s, qsizetype &pos, int minDigits, int 
     return value;
 }
 
-QStringView trimSpaces(QStringView s)
+QByteArrayView trimSpaces(QByteArrayView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
+    while (b < e && s.at(b) == ' ')
         ++b;
-    while (e > b && s.at(e - 1) == u' ')
+    while (e > b && s.at(e - 1) == ' ')
         --e;
     return s.sliced(b, e - b);
 }
 
-// "h:mm" or "hh:mm", optionally ":ss"; the seconds of the day.
-std::optional<int> parseTimeOfDay(QStringView s)
+// "h:mm" or "hh:mm", optionally ":ss".
+bool isTimeOfDay(QByteArrayView s)
 {
     qsizetype pos = 0;
     const auto h = readDigits(s, pos, 1, 2);
-    if (!h || pos >= s.size() || s.at(pos) != u':')
-        return std::nullopt;
+    if (!h || pos >= s.size() || s.at(pos) != ':')
+        return false;
     ++pos;
     const auto m = readDigits(s, pos, 2, 2);
     if (!m)
-        return std::nullopt;
+        return false;
     int sec = 0;
     if (pos < s.size()) {
-        if (s.at(pos) != u':')
-            return std::nullopt;
+        if (s.at(pos) != ':')
+            return false;
         ++pos;
         const auto ss = readDigits(s, pos, 2, 2);
         if (!ss || pos != s.size())
-            return std::nullopt;
+            return false;
         sec = *ss;
     }
-    if (*h > 23 || *m > 59 || sec > 59)
-        return std::nullopt;
-    return *h * 3600 + *m * 60 + sec;
+    return *h <= 23 && *m <= 59 && sec <= 59;
 }
 
-struct DateAndTime
+// day.month.year, optionally followed by a time of day, which is dropped.
+std::optional<QDate> parseDate(QByteArrayView text)
 {
-    std::optional<QDate> date;
-    int seconds = 0;
-};
-
-std::optional<DateAndTime> parseDateAndTime(QStringView text)
-{
-    const QStringView s = trimSpaces(text);
-    if (s.isEmpty())
-        return std::nullopt;
-    if (s.indexOf(u'.') < 0) { // a time alone
-        const auto t = parseTimeOfDay(s);
-        if (!t)
-            return std::nullopt;
-        return DateAndTime{std::nullopt, *t};
-    }
+    const QByteArrayView s = trimSpaces(text);
     qsizetype pos = 0;
     const auto d = readDigits(s, pos, 1, 2);
-    if (!d || pos >= s.size() || s.at(pos) != u'.')
+    if (!d || pos >= s.size() || s.at(pos) != '.')
         return std::nullopt;
     ++pos;
     const auto m = readDigits(s, pos, 1, 2);
-    if (!m || pos >= s.size() || s.at(pos) != u'.')
+    if (!m || pos >= s.size() || s.at(pos) != '.')
         return std::nullopt;
     ++pos;
     const qsizetype yearStart = pos;
@@ -237,19 +303,37 @@ std::optional<DateAndTime> parseDateAndTime(QStringView text)
         return std::nullopt;
     if (pos - yearStart == 2)
         *y += (*y < 30) ? 2000 : 1900;
-    const QDate date(*y, *m, *d);
-    if (!date.isValid())
+    if (!QDate::isValid(*y, *m, *d))
         return std::nullopt;
-    int seconds = 0;
-    if (pos < s.size()) {
-        if (s.at(pos) != u' ')
-            return std::nullopt;
-        const auto t = parseTimeOfDay(trimSpaces(s.sliced(pos)));
-        if (!t)
-            return std::nullopt;
-        seconds = *t;
+    if (pos < s.size() && (s.at(pos) != ' ' || !isTimeOfDay(trimSpaces(s.sliced(pos)))))
+        return std::nullopt;
+    return QDate(*y, *m, *d);
+}
+
+std::optional<qint16> parseNumber16(QByteArrayView text)
+{
+    const QByteArrayView s = trimSpaces(text);
+    qsizetype pos = 0;
+    bool negative = false;
+    if (pos < s.size() && (s.at(pos) == '-' || s.at(pos) == '+')) {
+        negative = s.at(pos) == '-';
+        ++pos;
     }
-    return DateAndTime{date, seconds};
+    if (pos >= s.size())
+        return std::nullopt;
+    int value = 0;
+    for (; pos < s.size(); ++pos) {
+        if (!isDigit(s.at(pos)))
+            return std::nullopt;
+        value = value * 10 + (s.at(pos) - '0');
+        if (value > 32768)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > 32767)
+        return std::nullopt;
+    return static_cast<qint16>(value);
 }
 
 // dd.mm.yyyy without going through QDate::toString, which is slow in a 32,767-trip load.
@@ -273,15 +357,203 @@ QString formatDate(QDate date)
     return out;
 }
 
-// A trip date: already in the stored form it is kept as it is (the common case).
-std::optional<QString> tripDate(QStringView value)
+// A date already in the stored form dd.mm.yyyy (the common case).
+bool isStoredFormDate(QByteArrayView v)
 {
-    const auto dt = parseDateAndTime(value);
-    if (!dt || !dt->date)
-        return std::nullopt;
-    if (value.size() == 10 && value.at(2) == u'.' && value.at(5) == u'.')
-        return value.toString();
-    return formatDate(*dt->date);
+    if (v.size() != 10 || v.at(2) != '.' || v.at(5) != '.')
+        return false;
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!isDigit(v.at(i)))
+            return false;
+    }
+    const auto num = [&](int at, int len) {
+        int r = 0;
+        for (int i = at; i < at + len; ++i)
+            r = r * 10 + (v.at(i) - '0');
+        return r;
+    };
+    return QDate::isValid(num(6, 4), num(3, 2), num(0, 2));
+}
+
+// A trip date as stored: dd.mm.yyyy. Trips of one day follow each other and mostly arrive
+// on the day they start, so the last date read is remembered.
+class TripDates
+{
+public:
+    std::optional<QString> get(QByteArrayView value, ValueStrings &strings)
+    {
+        const std::string_view key(value.data(), static_cast<std::size_t>(value.size()));
+        if (!key.empty() && key == m_last)
+            return m_lastText;
+        std::optional<QString> text;
+        if (isStoredFormDate(value)) {
+            text = strings.get(value);
+        } else if (const auto date = parseDate(value)) {
+            text = formatDate(*date);
+        } else {
+            return std::nullopt;
+        }
+        m_last = key;
+        m_lastText = *text;
+        return text;
+    }
+
+private:
+    std::string_view m_last; // points into the file's buffer
+    QString m_lastText;
+};
+
+// getSortableStringForDate for a date in the stored form, built in one allocation:
+// "20", the year's last two digits, month, day, then the time's first and last two characters.
+QString sortKey(const QString &date, const QString &time)
+{
+    const QStringView t(time);
+    const QStringView hour = t.first(qMin<qsizetype>(2, t.size()));
+    const QStringView minute = t.last(qMin<qsizetype>(2, t.size()));
+    QString key(8 + hour.size() + minute.size(), Qt::Uninitialized);
+    QChar *k = key.data();
+    const QChar *d = date.constData();
+    k[0] = u'2';
+    k[1] = u'0';
+    k[2] = d[8];
+    k[3] = d[9];
+    k[4] = d[3];
+    k[5] = d[4];
+    k[6] = d[0];
+    k[7] = d[1];
+    std::copy(hour.begin(), hour.end(), k + 8);
+    std::copy(minute.begin(), minute.end(), k + 8 + hour.size());
+    return key;
+}
+
+// ---------------------------------------------------------------------------
+// Record parsers on bytes
+
+constexpr std::array<Names, 5> kSettingsNames{"profmod", "beschreibung", "diaetab", "diaetabh",
+                                              "diaethber"};
+constexpr std::array<Names, 7> kPersonNames{"firma", "vorname", "nachname", "plz",
+                                            "ort",   "land",    "tel"};
+constexpr std::array<Names, 7> kCarNames{"id",       "anfkm",       "ausgDat", "ausBeh",
+                                         "standard", "kennzeichen", "zulDat"};
+constexpr std::array<Names, 10> kTemplateNames{"id",    "abdat",  "abort", "abzeit", "andat",
+                                               "anort", "anzeit", "priv",  "entf",   "zweck"};
+constexpr std::array<Names, 11> kTripNames{"id",    "abdat",  "abort", "abzeit", "andat", "anort",
+                                           "anzeit", "priv",  "entf",  "zweck",  "del"};
+
+bool isOne(QByteArrayView v)
+{
+    return v == "1";
+}
+
+Result readEinstellungen(QByteArrayView line, Einstellungen &out, ValueStrings &strings)
+{
+    const auto &names = kSettingsNames;
+    const auto f = findFields(line, names);
+    if (Result r = requireAll(f, names); !r)
+        return r;
+    const auto ab = parseNumber16(f[2].value);
+    if (!ab)
+        return badNumber(f[2].value, names[2]);
+    const auto abh = parseNumber16(f[3].value);
+    if (!abh)
+        return badNumber(f[3].value, names[3]);
+    out.setBeschreibung(strings.get(f[1].value));
+    out.setDiaetAbEntfernung(*ab);
+    out.setDiaetAbStunden(*abh);
+    out.setDiaetstundenBerechnen(isOne(f[4].value));
+    out.setProfModus(isOne(f[0].value));
+    return Result::success();
+}
+
+Result readPerson(QByteArrayView line, Person &out, ValueStrings &strings)
+{
+    const auto f = findFields(line, kPersonNames);
+    if (Result r = requireAll(f, kPersonNames); !r)
+        return r;
+    out.setFirma(strings.get(f[0].value));
+    out.setVorname(strings.get(f[1].value));
+    out.setNachname(strings.get(f[2].value));
+    out.setPlz(strings.get(f[3].value));
+    out.setOrt(strings.get(f[4].value));
+    out.setLand(strings.get(f[5].value));
+    out.setTelefon(strings.get(f[6].value));
+    return Result::success();
+}
+
+Result readKFZ(QByteArrayView line, KFZ &out, ValueStrings &strings)
+{
+    const auto f = findFields(line, kCarNames);
+    if (Result r = requireAll(f, kCarNames); !r)
+        return r;
+    out.setKfzID(strings.get(f[0].value));
+    out.setAnfangsKM(strings.get(f[1].value));
+    out.setAusgestelltAm(strings.get(f[2].value));
+    out.setAusstellungsbehoerde(strings.get(f[3].value));
+    out.setIstStandard(isOne(f[4].value));
+    out.setKennzeichen(strings.get(f[5].value));
+    out.setZulassungsdatum(strings.get(f[6].value));
+    return Result::success();
+}
+
+// Everything but fahrtID, which the caller sets from `id` or from the trip's position.
+Result readFahrt(QByteArrayView line, fahrt &out, qint16 &id, ValueStrings &strings,
+                 TripDates &dates)
+{
+    const auto &names = kTripNames;
+    const auto f = findFields(line, names);
+    if (Result r = requireAll(f, names); !r)
+        return r;
+    const auto number = parseNumber16(f[0].value);
+    if (!number) {
+        return Result::failure(
+            u"Die Fahrtnummer \"%1\" ist keine ganze Zahl von -32768 bis 32767."_s.arg(
+                Windows1252::decode(f[0].value)));
+    }
+    id = *number;
+    const auto ab = dates.get(f[1].value, strings);
+    if (!ab)
+        return badDate(f[1].value, names[1]);
+    const auto an = dates.get(f[4].value, strings);
+    if (!an)
+        return badDate(f[4].value, names[4]);
+    out.setAbfahrtsdatum(*ab);
+    out.setAbfahrtsort(strings.get(f[2].value));
+    out.setAbfahrtszeit(strings.get(f[3].value));
+    out.setAnkunftsdatum(*an);
+    out.setAnkunftsort(strings.get(f[5].value));
+    out.setAnkunftszeit(strings.get(f[6].value));
+    out.setBolPrivat(isOne(f[7].value));
+    out.setEntfernung(strings.get(f[8].value));
+    out.setZweck(strings.get(f[9].value));
+    out.setBolIsDeleted(isOne(f[10].value));
+    out.setSortString(sortKey(out.abfahrtsdatum(), out.abfahrtszeit()));
+    return Result::success();
+}
+
+Result readVorlage(QByteArrayView line, FahrtVorlage &out, ValueStrings &strings)
+{
+    const auto &names = kTemplateNames;
+    const auto f = findFields(line, names);
+    if (Result r = requireAll(f, names); !r)
+        return r;
+    // The template's own reader, so that whatever a template writes reads back.
+    const auto ab = dateValueFromText(Windows1252::decode(f[1].value));
+    if (!ab)
+        return badDate(f[1].value, names[1]);
+    const auto an = dateValueFromText(Windows1252::decode(f[4].value));
+    if (!an)
+        return badDate(f[4].value, names[4]);
+    out.setVorlagenID(strings.get(f[0].value));
+    out.setAbfahrtsdatum(*ab);
+    out.setAbfahrtsort(strings.get(f[2].value));
+    out.setAbfahrtszeit(strings.get(f[3].value));
+    out.setAnkunftsdatum(*an);
+    out.setAnkunftsort(strings.get(f[5].value));
+    out.setAnkunftszeit(strings.get(f[6].value));
+    out.setBolPrivat(isOne(f[7].value));
+    out.setEntfernung(strings.get(f[8].value));
+    out.setZweck(strings.get(f[9].value));
+    return Result::success();
 }
 
 // ---------------------------------------------------------------------------
@@ -293,11 +565,18 @@ struct LineRef
     qsizetype length;
 };
 
-// All lines unscrambled and joined without separators; each line is a range of `text`.
+// All lines unscrambled and joined without separators, in the file's own buffer;
+// each line is a range of `joined`.
 struct UnscrambledFile
 {
-    QString text;
+    QByteArray buffer;
+    QByteArrayView joined;
     std::vector<LineRef> lines;
+
+    QByteArrayView line(std::size_t i) const
+    {
+        return joined.sliced(lines[i].start, lines[i].length);
+    }
 };
 
 Result notLogbook(bool *flag, const QString &reason, int line = 0)
@@ -307,59 +586,77 @@ Result notLogbook(bool *flag, const QString &reason, int line = 0)
     return Result::failure(reason, line);
 }
 
+// The block name lines that do not occur twice in the unscrambled text. One pass over the
+// "[" characters, which are rare outside block name lines. A block name cannot overlap
+// itself, so counting occurrences is the same as finding one after the other.
 QString missingBlocks(QByteArrayView joined)
 {
+    static const std::array<QByteArrayView, 5> blocks{"[settings]", "[person]", "[car]",
+                                                      "[templates]", "[voyages]"};
+    std::array<int, 5> seen{};
+    int complete = 0;
+    const char *data = joined.data();
+    const qsizetype n = joined.size();
+    qsizetype pos = 0;
+    while (complete < 5 && pos < n) {
+        const void *hit = memchr(data + pos, '[', static_cast<size_t>(n - pos));
+        if (!hit)
+            break;
+        pos = static_cast<const char *>(hit) - data;
+        const QByteArrayView rest(data + pos, n - pos);
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (rest.startsWith(blocks[i]) && ++seen[i] == 2)
+                ++complete;
+        }
+        ++pos;
+    }
     QStringList missing;
-    for (QLatin1StringView name : {kSettings, kPerson, kCar, kTemplates, kVoyages}) {
-        const QByteArray block = '[' + QByteArray(name.data(), name.size()) + ']';
-        const qsizetype first = joined.indexOf(block);
-        if (first < 0 || joined.indexOf(block, first + 1) < 0)
-            missing << u"[%1]"_s.arg(name);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (seen[i] < 2)
+            missing << QString::fromLatin1(blocks[i]);
     }
     return missing.join(u", "_s);
 }
 
-Result unscramble(const QByteArray &bytes, UnscrambledFile &out, bool *notALogbook)
+Result unscramble(QByteArray bytes, UnscrambledFile &out, bool *notALogbook)
 {
     if (bytes.isEmpty())
         return notLogbook(notALogbook, u"Die Datei ist leer."_s);
     if (bytes.size() > modFiles::maxFileSize)
         return notLogbook(notALogbook, u"Die Datei ist zu groß für ein Fahrtenbuch."_s);
 
-    QByteArray joined(bytes.size(), Qt::Uninitialized);
-    char *dst = joined.data();
-    qsizetype written = 0;
+    out.buffer = std::move(bytes);
+    char *data = out.buffer.data(); // detaches a shared buffer once
+    const qsizetype n = out.buffer.size();
     out.lines.clear();
-    out.lines.reserve(static_cast<std::size_t>(bytes.count('\n') + 1));
-    const char *src = bytes.constData();
-    const qsizetype n = bytes.size();
+    out.lines.reserve(static_cast<std::size_t>(n / 64 + 16));
+    qsizetype written = 0; // lines move down over the line ends they lose
     qsizetype pos = 0;
     while (pos < n) {
-        const void *nl = memchr(src + pos, '\n', static_cast<size_t>(n - pos));
-        const qsizetype end = nl ? static_cast<const char *>(nl) - src : n;
+        const void *nl = memchr(data + pos, '\n', static_cast<size_t>(n - pos));
+        const qsizetype end = nl ? static_cast<const char *>(nl) - data : n;
         qsizetype len = end - pos;
-        if (len > 0 && src[pos + len - 1] == '\r')
+        if (len > 0 && data[pos + len - 1] == '\r')
             --len;
         if (len > modFiles::maxLineLength) {
             const int lineNo = static_cast<int>(out.lines.size()) + 1;
             return notLogbook(notALogbook,
                               u"Zeile %1 ist zu lang für ein Fahrtenbuch."_s.arg(lineNo), lineNo);
         }
-        memcpy(dst + written, src + pos, static_cast<size_t>(len));
-        modCrypt::decryptBytes(dst + written, len);
+        if (written != pos)
+            memmove(data + written, data + pos, static_cast<size_t>(len));
+        modCrypt::decryptBytes(data + written, len);
         out.lines.push_back({written, len});
         written += len;
         pos = end + 1;
     }
-    joined.truncate(written);
+    out.joined = QByteArrayView(data, written);
 
-    const QString missing = missingBlocks(joined);
+    const QString missing = missingBlocks(out.joined);
     if (!missing.isEmpty()) {
         return notLogbook(notALogbook,
                           u"Die Datei ist kein Fahrtenbuch: es fehlen die Abschnitte %1."_s.arg(missing));
     }
-    // One character per byte, so the line ranges hold for the text too.
-    out.text = Windows1252::decode(joined);
     return Result::success();
 }
 
@@ -370,9 +667,21 @@ Result readAllBytes(QIODevice &device, QByteArray &bytes, bool *notALogbook)
         return notLogbook(notALogbook, u"Die Datei konnte nicht gelesen werden."_s);
     if (!device.isSequential() && device.size() - device.pos() > modFiles::maxFileSize)
         return notLogbook(notALogbook, u"Die Datei ist zu groß für ein Fahrtenbuch."_s);
+    if (!device.isSequential()) {
+        // One read of the known size, and a check that nothing follows.
+        bytes.resize(device.size() - device.pos());
+        const qint64 got = device.read(bytes.data(), bytes.size());
+        if (got < 0) {
+            bytes.clear();
+            return notLogbook(notALogbook,
+                              u"Die Datei konnte nicht vollständig gelesen werden.\r\nSystemmeldung: %1"_s
+                                  .arg(device.errorString()));
+        }
+        bytes.resize(got);
+        if (got == 0 || device.atEnd())
+            return Result::success();
+    }
     constexpr qint64 chunk = 1 << 20;
-    if (!device.isSequential())
-        bytes.reserve(device.size() - device.pos());
     for (;;) {
         const qsizetype at = bytes.size();
         bytes.resize(at + chunk);
@@ -413,20 +722,20 @@ Result readFileBytes(const QString &path, QByteArray &bytes, bool *notALogbook)
 
 enum class Block { None, Settings, Person, Car, Templates, Voyages };
 
-Block blockOf(QStringView line)
+Block blockOf(QByteArrayView line)
 {
-    if (line.size() < 5 || line.front() != u'[' || line.back() != u']')
+    if (line.size() < 5 || line.front() != '[' || line.back() != ']')
         return Block::None;
-    const QStringView name = line.sliced(1, line.size() - 2);
-    if (name == kSettings)
+    const QByteArrayView name = line.sliced(1, line.size() - 2);
+    if (name == "settings")
         return Block::Settings;
-    if (name == kPerson)
+    if (name == "person")
         return Block::Person;
-    if (name == kCar)
+    if (name == "car")
         return Block::Car;
-    if (name == kTemplates)
+    if (name == "templates")
         return Block::Templates;
-    if (name == kVoyages)
+    if (name == "voyages")
         return Block::Voyages;
     return Block::None;
 }
@@ -440,6 +749,8 @@ enum class Scope { Everything, TemplatesOnly };
 
 Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookData &out)
 {
+    ValueStrings strings;
+    TripDates dates;
     Block current = Block::None;
     bool haveSettings = false;
     bool havePerson = false;
@@ -448,10 +759,9 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
     std::vector<int> idLine;
     int tripCount = 0;
 
-    const QStringView text(file.text);
     for (std::size_t i = 0; i < file.lines.size(); ++i) {
         const int lineNo = static_cast<int>(i) + 1;
-        const QStringView line = trimSpaces(text.sliced(file.lines[i].start, file.lines[i].length));
+        const QByteArrayView line = trimSpaces(file.line(i));
         if (line.isEmpty())
             continue;
         const Block b = blockOf(line);
@@ -466,7 +776,7 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
             break;
         case Block::Settings: {
             Einstellungen e;
-            if (Result r = modFiles::parseEinstellungen(line, e); !r)
+            if (Result r = readEinstellungen(line, e, strings); !r)
                 return atLine(lineNo, r);
             out.dieEinstellungen = std::move(e);
             haveSettings = true;
@@ -474,7 +784,7 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
         }
         case Block::Person: {
             Person p;
-            if (Result r = modFiles::parsePerson(line, p); !r)
+            if (Result r = readPerson(line, p, strings); !r)
                 return atLine(lineNo, r);
             out.diePerson = std::move(p);
             havePerson = true;
@@ -482,7 +792,7 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
         }
         case Block::Car: {
             KFZ k;
-            if (Result r = modFiles::parseKFZ(line, k); !r)
+            if (Result r = readKFZ(line, k, strings); !r)
                 return atLine(lineNo, r);
             out.dasKFZ = std::move(k);
             haveCar = true;
@@ -490,7 +800,7 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
         }
         case Block::Templates: {
             FahrtVorlage v;
-            if (Result r = modFiles::parseVorlage(line, v); !r)
+            if (Result r = readVorlage(line, v, strings); !r)
                 return atLine(lineNo, r);
             if (out.alleVorlagen.vorlageExists(v.vorlagenID())) {
                 return atLine(lineNo, Result::failure(u"Die Fahrtvorlage \"%1\" kommt mehrfach vor."_s.arg(
@@ -502,16 +812,18 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
         }
         case Block::Voyages: {
             fahrt f;
-            if (Result r = modFiles::parseFahrt(line, f); !r)
+            qint16 id = 0;
+            if (Result r = readFahrt(line, f, id, strings, dates); !r)
                 return atLine(lineNo, r);
             if (tripCount >= Fahrten::maxCount) {
                 return atLine(lineNo, Result::failure(u"Die Datei enthält mehr als %1 Fahrten."_s.arg(
                                           Fahrten::maxCount)));
             }
-            // parseFahrt has already checked that the ID is a 16-bit number.
-            const int id = f.fahrtID().toInt();
-            if (idLine.empty())
+            if (idLine.empty()) {
                 idLine.assign(65536, 0);
+                out.alleFahrten.reserve(
+                    static_cast<int>(qMin<std::size_t>(file.lines.size() - i, Fahrten::maxCount)));
+            }
             int &seen = idLine[static_cast<std::size_t>(id + 32768)];
             if (seen != 0) {
                 return atLine(lineNo,
@@ -521,12 +833,12 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
             }
             seen = lineNo;
             ++tripCount;
-            // Trip k must stand at position k; other numbering is replaced by file order.
-            if (id != tripCount) {
-                f.setFahrtID(QString::number(tripCount));
+            // Trip k must stand at position k; other numbering gives way to file order.
+            if (id != tripCount)
                 out.renumbered = true;
-            }
-            if (Result r = out.alleFahrten.addNewFahrt(f, f.fahrtID()); !r)
+            QString key = QString::number(tripCount);
+            f.setFahrtID(key);
+            if (Result r = out.alleFahrten.addNewFahrt(std::move(f), key); !r)
                 return atLine(lineNo, r);
             break;
         }
@@ -546,15 +858,23 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
     return Result::success();
 }
 
-Result readFromBytes(const QByteArray &bytes, Scope scope, modFiles::LogbookData &out,
-                     bool *notALogbook)
+Result readFromBytes(QByteArray bytes, Scope scope, modFiles::LogbookData &out, bool *notALogbook)
 {
     if (notALogbook)
         *notALogbook = false;
     UnscrambledFile file;
-    if (Result r = unscramble(bytes, file, notALogbook); !r)
+    if (Result r = unscramble(std::move(bytes), file, notALogbook); !r)
         return r;
     return parseLines(file, scope, out);
+}
+
+// For the single-line parsers: a record line of the file is Windows-1252 text.
+template <typename Record, typename Reader>
+Result readLine(QStringView line, Record &out, Reader reader)
+{
+    const QByteArray bytes = Windows1252::encode(line);
+    ValueStrings strings;
+    return reader(bytes, out, strings);
 }
 
 } // namespace
@@ -565,7 +885,21 @@ QString getFieldValue(QStringView text, QStringView name)
 {
     if (text.isEmpty())
         return {};
-    return findField(text, name).value.toString();
+    const qsizetype n = text.size();
+    const qsizetype len = name.size();
+    qsizetype at = text.indexOf(name);
+    while (at >= 0 && (at + len >= n || text.at(at + len) != u'='))
+        at = text.indexOf(name, at + 1);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + len + 1;
+    qsizetype end = text.indexOf(u'|', start);
+    if (end < 0)
+        end = n;
+    QStringView value = text.sliced(start, end - start);
+    if ((name == u"abdat" || name == u"andat") && value.size() > 8 && value.at(8) == u' ')
+        value = value.first(8);
+    return value.toString();
 }
 
 QString boolToString(bool value)
@@ -580,163 +914,49 @@ bool stringToBool(QStringView value)
 
 std::optional<QDate> parseGermanDate(QStringView text)
 {
-    const auto dt = parseDateAndTime(text);
-    if (!dt || !dt->date)
-        return std::nullopt;
-    return dt->date;
+    return parseDate(Windows1252::encode(text));
 }
 
 std::optional<double> parseGermanDateTime(QStringView text)
 {
-    const auto dt = parseDateAndTime(text);
-    if (!dt)
-        return std::nullopt;
-    double days = 0.0;
-    if (dt->date)
-        days = static_cast<double>(QDate(1899, 12, 30).daysTo(*dt->date));
-    return days + dt->seconds / 86400.0;
+    return dateValueFromText(text.toString());
 }
 
 std::optional<qint16> parseInt16(QStringView text)
 {
-    const QStringView s = trimSpaces(text);
-    qsizetype pos = 0;
-    bool negative = false;
-    if (pos < s.size() && (s.at(pos) == u'-' || s.at(pos) == u'+')) {
-        negative = s.at(pos) == u'-';
-        ++pos;
-    }
-    if (pos >= s.size())
-        return std::nullopt;
-    int value = 0;
-    for (; pos < s.size(); ++pos) {
-        if (!isDigit(s.at(pos)))
-            return std::nullopt;
-        value = value * 10 + (s.at(pos).unicode() - u'0');
-        if (value > 32768)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > 32767)
-        return std::nullopt;
-    return static_cast<qint16>(value);
+    return parseNumber16(Windows1252::encode(text));
 }
 
 Result parseEinstellungen(QStringView line, Einstellungen &out)
 {
-    static constexpr std::array names{"profmod"_L1, "beschreibung"_L1, "diaetab"_L1, "diaetabh"_L1,
-                                      "diaethber"_L1};
-    const auto f = findFields(line, names);
-    if (Result r = requireAll(f, names); !r)
-        return r;
-    const auto ab = parseInt16(f[2].value);
-    if (!ab)
-        return badNumber(f[2].value, names[2]);
-    const auto abh = parseInt16(f[3].value);
-    if (!abh)
-        return badNumber(f[3].value, names[3]);
-    out.setBeschreibung(f[1].value.toString());
-    out.setDiaetAbEntfernung(*ab);
-    out.setDiaetAbStunden(*abh);
-    out.setDiaetstundenBerechnen(stringToBool(f[4].value));
-    out.setProfModus(stringToBool(f[0].value));
-    return Result::success();
+    return readLine(line, out, readEinstellungen);
 }
 
 Result parsePerson(QStringView line, Person &out)
 {
-    static constexpr std::array names{"firma"_L1, "vorname"_L1, "nachname"_L1, "plz"_L1,
-                                      "ort"_L1,   "land"_L1,    "tel"_L1};
-    const auto f = findFields(line, names);
-    if (Result r = requireAll(f, names); !r)
-        return r;
-    out.setFirma(f[0].value.toString());
-    out.setVorname(f[1].value.toString());
-    out.setNachname(f[2].value.toString());
-    out.setPlz(f[3].value.toString());
-    out.setOrt(f[4].value.toString());
-    out.setLand(f[5].value.toString());
-    out.setTelefon(f[6].value.toString());
-    return Result::success();
+    return readLine(line, out, readPerson);
 }
 
 Result parseKFZ(QStringView line, KFZ &out)
 {
-    static constexpr std::array names{"id"_L1,       "anfkm"_L1,       "ausgDat"_L1, "ausBeh"_L1,
-                                      "standard"_L1, "kennzeichen"_L1, "zulDat"_L1};
-    const auto f = findFields(line, names);
-    if (Result r = requireAll(f, names); !r)
-        return r;
-    out.setKfzID(f[0].value.toString());
-    out.setAnfangsKM(f[1].value.toString());
-    out.setAusgestelltAm(f[2].value.toString());
-    out.setAusstellungsbehoerde(f[3].value.toString());
-    out.setIstStandard(stringToBool(f[4].value));
-    out.setKennzeichen(f[5].value.toString());
-    out.setZulassungsdatum(f[6].value.toString());
-    return Result::success();
+    return readLine(line, out, readKFZ);
 }
 
 Result parseFahrt(QStringView line, fahrt &out)
 {
-    static constexpr std::array names{"id"_L1,    "abdat"_L1, "abort"_L1, "abzeit"_L1,
-                                      "andat"_L1, "anort"_L1, "anzeit"_L1, "priv"_L1,
-                                      "entf"_L1,  "zweck"_L1, "del"_L1};
-    const auto f = findFields(line, names);
-    if (Result r = requireAll(f, names); !r)
-        return r;
-    const auto id = parseInt16(f[0].value);
-    if (!id) {
-        return Result::failure(
-            u"Die Fahrtnummer \"%1\" ist keine ganze Zahl von -32768 bis 32767."_s.arg(
-                f[0].value.toString()));
-    }
-    const auto ab = tripDate(f[1].value);
-    if (!ab)
-        return badDate(f[1].value, names[1]);
-    const auto an = tripDate(f[4].value);
-    if (!an)
-        return badDate(f[4].value, names[4]);
-    out.setFahrtID(QString::number(*id));
-    out.setAbfahrtsdatum(*ab);
-    out.setAbfahrtsort(f[2].value.toString());
-    out.setAbfahrtszeit(f[3].value.toString());
-    out.setAnkunftsdatum(*an);
-    out.setAnkunftsort(f[5].value.toString());
-    out.setAnkunftszeit(f[6].value.toString());
-    out.setBolPrivat(stringToBool(f[7].value));
-    out.setEntfernung(f[8].value.toString());
-    out.setZweck(f[9].value.toString());
-    out.setBolIsDeleted(stringToBool(f[10].value));
-    out.setSortString(getSortableStringForDate(out.abfahrtsdatum(), out.abfahrtszeit()));
-    return Result::success();
+    qint16 id = 0;
+    TripDates dates;
+    const Result r = readLine(line, out, [&](QByteArrayView l, fahrt &f, ValueStrings &s) {
+        return readFahrt(l, f, id, s, dates);
+    });
+    if (r)
+        out.setFahrtID(QString::number(id));
+    return r;
 }
 
 Result parseVorlage(QStringView line, FahrtVorlage &out)
 {
-    static constexpr std::array names{"id"_L1,    "abdat"_L1,  "abort"_L1, "abzeit"_L1, "andat"_L1,
-                                      "anort"_L1, "anzeit"_L1, "priv"_L1,  "entf"_L1,   "zweck"_L1};
-    const auto f = findFields(line, names);
-    if (Result r = requireAll(f, names); !r)
-        return r;
-    const auto ab = parseGermanDateTime(f[1].value);
-    if (!ab)
-        return badDate(f[1].value, names[1]);
-    const auto an = parseGermanDateTime(f[4].value);
-    if (!an)
-        return badDate(f[4].value, names[4]);
-    out.setVorlagenID(f[0].value.toString());
-    out.setAbfahrtsdatum(*ab);
-    out.setAbfahrtsort(f[2].value.toString());
-    out.setAbfahrtszeit(f[3].value.toString());
-    out.setAnkunftsdatum(*an);
-    out.setAnkunftsort(f[5].value.toString());
-    out.setAnkunftszeit(f[6].value.toString());
-    out.setBolPrivat(stringToBool(f[7].value));
-    out.setEntfernung(f[8].value.toString());
-    out.setZweck(f[9].value.toString());
-    return Result::success();
+    return readLine(line, out, readVorlage);
 }
 
 bool containsTwice(QStringView text, QStringView part)
@@ -767,7 +987,7 @@ Result checkValidity(const QString &path)
     if (Result r = readFileBytes(path, bytes, nullptr); !r)
         return r;
     UnscrambledFile file;
-    return unscramble(bytes, file, nullptr);
+    return unscramble(std::move(bytes), file, nullptr);
 }
 
 bool isValidFile(const QString &path, bool silent, Prompter *prompter)
@@ -789,7 +1009,7 @@ Result readLogbook(QIODevice &device, LogbookData &out, bool *notALogbook)
     QByteArray bytes;
     if (Result r = readAllBytes(device, bytes, notALogbook); !r)
         return r;
-    return readLogbook(bytes, out, notALogbook);
+    return readFromBytes(std::move(bytes), Scope::Everything, out, notALogbook);
 }
 
 Result readLogbookFile(const QString &path, LogbookData &out, bool *notALogbook)
@@ -797,7 +1017,7 @@ Result readLogbookFile(const QString &path, LogbookData &out, bool *notALogbook)
     QByteArray bytes;
     if (Result r = readFileBytes(path, bytes, notALogbook); !r)
         return r;
-    return readLogbook(bytes, out, notALogbook);
+    return readFromBytes(std::move(bytes), Scope::Everything, out, notALogbook);
 }
 
 void installLogbook(OpenLogbook &lb, LogbookData &&data, const QString &path)
@@ -860,7 +1080,11 @@ Result readVorlagenFromFile(const QString &path, FahrtVorlagen &out, bool *notAL
     QByteArray bytes;
     if (Result r = readFileBytes(path, bytes, notALogbook); !r)
         return r;
-    return readVorlagen(bytes, out, notALogbook);
+    LogbookData data;
+    Result r = readFromBytes(std::move(bytes), Scope::TemplatesOnly, data, notALogbook);
+    if (r)
+        out = std::move(data.alleVorlagen);
+    return r;
 }
 
 Result readUnscrambledLines(const QString &path, QStringList &lines)
@@ -888,8 +1112,23 @@ void writeLogbook(const OpenLogbook &lb, FileTools &ft)
         ft.WriteRecord(kTemplates, v.toFileData(), false);
     ft.writeBlockEnd(kTemplates);
     ft.writeBlockStart(kVoyages);
-    for (const fahrt &f : lb.alleFahrten)
-        ft.WriteRecord(kVoyages, f.toFileData(), false);
+    // The fields of fahrt::toFileData, without building its list for each of up to 32,767
+    // trips; a test holds the two to the same bytes.
+    const QString one = boolToString(true);
+    const QString zero = boolToString(false);
+    for (const fahrt &f : lb.alleFahrten) {
+        ft.WriteFields({{"id"_L1, f.fahrtID()},
+                        {"abdat"_L1, f.abfahrtsdatum()},
+                        {"abort"_L1, f.abfahrtsort()},
+                        {"abzeit"_L1, f.abfahrtszeit()},
+                        {"andat"_L1, f.ankunftsdatum()},
+                        {"anort"_L1, f.ankunftsort()},
+                        {"anzeit"_L1, f.ankunftszeit()},
+                        {"priv"_L1, f.bolPrivat() ? one : zero},
+                        {"entf"_L1, f.entfernung()},
+                        {"zweck"_L1, f.zweck()},
+                        {"del"_L1, f.bolIsDeleted() ? one : zero}});
+    }
     ft.writeBlockEnd(kVoyages);
 }
 

@@ -50,8 +50,8 @@ bool stringToBool(QStringView value); // only "1" is true
 // Dates in German notation: day.month.year with one or two digits for day and month and
 // two or four for the year (00-29 -> 20xx, 30-99 -> 19xx), optionally followed by a time.
 std::optional<QDate> parseGermanDate(QStringView text);
-// Template dates: days since 30.12.1899 with the time as fraction; a time alone
-// ("00:00:00") counts from that day.
+// Template dates as FahrtVorlage writes them: "00:00:00", dd.mm.yyyy, dd.mm.yyyy hh:mm:ss
+// (and two-digit years).
 std::optional<double> parseGermanDateTime(QStringView text);
 // A whole number from -32768 to 32767: optional sign, digits, surrounding spaces allowed.
 std::optional<qint16> parseInt16(QStringView text);

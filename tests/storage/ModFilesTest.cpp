@@ -1,6 +1,7 @@
 #include "RecordingListener.h"
 #include "ScriptedPrompter.h"
 #include "model/OpenLogbook.h"
+#include "storage/FileTools.h"
 #include "storage/modCrypt.h"
 #include "storage/modFiles.h"
 
@@ -274,6 +275,37 @@ TEST(ModFiles, ValuesThatChangeOnTheWay)
     EXPECT_EQ(d.alleFahrten.Item(2)->abfahrtsort(), u"?"_s);
     // 255 cannot be stored by the scrambling and comes back as a quotation mark.
     EXPECT_EQ(d.alleFahrten.Item(2)->ankunftsort(), u"\""_s);
+}
+
+TEST(ModFiles, TripLinesAreTheRecordsOwnFileData)
+{
+    OpenLogbook lb;
+    fill(lb);
+    lb.alleFahrten.Add(u"05.11.2007"_s, u"0|1"_s, u"05.11.2007"_s, u"\t"_s, u"ł €"_s, u"a=b"_s,
+                       u"Zweck  "_s, u"12"_s, true, QString());
+    QBuffer fast;
+    fast.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(modFiles::writeLogbook(lb, fast));
+
+    // The same file through WriteRecord and each record's toFileData.
+    QBuffer reference;
+    reference.open(QIODevice::WriteOnly);
+    FileTools ft;
+    ft.OpenExport(reference);
+    ft.InitExport(u"\r\n"_s, u"|"_s, true);
+    ft.WriteRecord(u"settings"_s, lb.dieEinstellungen.toFileData(), true);
+    ft.WriteRecord(u"person"_s, lb.diePerson.toFileData(), true);
+    ft.WriteRecord(u"car"_s, lb.dasKFZ.toFileData(), true);
+    ft.writeBlockStart(u"templates"_s);
+    for (const QString &name : lb.alleVorlagen.getVorlagenNamen())
+        ft.WriteRecord(u"templates"_s, lb.alleVorlagen.Item(name)->toFileData(), false);
+    ft.writeBlockEnd(u"templates"_s);
+    ft.writeBlockStart(u"voyages"_s);
+    for (const QString &id : lb.alleFahrten.getFahrtenIDs())
+        ft.WriteRecord(u"voyages"_s, lb.alleFahrten.Item(id)->toFileData(), false);
+    ft.writeBlockEnd(u"voyages"_s);
+    ASSERT_TRUE(ft.CloseExport());
+    EXPECT_EQ(fast.data(), reference.data());
 }
 
 TEST(ModFiles, OlderFilesAndOtherNumbering)
