@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStatusBar>
+
+class QLabel;
+
+// The status bar `StatusBar1`: trip summary, mode and date. A click on the mode
+// panel is announced; the other panels take no clicks.
+class MainStatusBar : public QStatusBar
+{
+    Q_OBJECT
+
+public:
+    explicit MainStatusBar(QWidget *parent = nullptr);
+
+    // Panel 1 to 3.
+    QString panelText(int panel) const;
+    void setPanelTexts(const QString &summary, const QString &mode, const QString &date);
+    QLabel *panel(int panel) const;
+
+Q_SIGNALS:
+    void modePanelClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *m_panels[3] = {};
+};

@@ -1,0 +1,125 @@
+#include "mainwindow/QtPrompter.h"
+
+#include "common/FileNames.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+QWidget *QtPrompter::parentWidget() const
+{
+    return m_parent ? m_parent : QApplication::activeWindow();
+}
+
+Prompter::Answer QtPrompter::message(
+    const QString &text, const QString &title, Icon icon, Buttons buttons)
+{
+    QMessageBox box(parentWidget());
+    box.setWindowTitle(title);
+    QString shown = text;
+    shown.replace(u"\r\n"_s, u"\n"_s);
+    box.setText(shown);
+    switch (icon) {
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    QMessageBox::StandardButtons set;
+    QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
+    switch (buttons) {
+    case Buttons::Ok:
+        set = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        set = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        defaultButton = QMessageBox::Yes;
+        break;
+    case Buttons::YesNoCancel:
+        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        defaultButton = QMessageBox::Yes;
+        break;
+    }
+    box.setStandardButtons(set);
+    box.setDefaultButton(defaultButton);
+    // German captions whether or not Qt's own translation is installed.
+    const struct
+    {
+        QMessageBox::StandardButton button;
+        QString caption;
+    } captions[] = { { QMessageBox::Ok, u"OK"_s }, { QMessageBox::Cancel, u"Abbrechen"_s },
+        { QMessageBox::Yes, u"&Ja"_s }, { QMessageBox::No, u"&Nein"_s } };
+    for (const auto &c : captions) {
+        if (QAbstractButton *b = box.button(c.button))
+            b->setText(c.caption);
+    }
+    if (buttons == Buttons::YesNo)
+        box.setEscapeButton(QMessageBox::No);
+
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+std::optional<QString> QtPrompter::openFileName(
+    const QString &title, const QString &filter, const QString &presetName)
+{
+    const QString name = QFileDialog::getOpenFileName(parentWidget(), title, presetName, filter);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+QString QtPrompter::filterExtension(const QString &filter)
+{
+    static const QRegularExpression pattern(u"\\(\\*(\\.[^ ;)*?]+)\\)"_s);
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+std::optional<QString> QtPrompter::saveFileName(
+    const QString &title, const QString &filter, const QString &presetName)
+{
+    const QString extension = filterExtension(filter);
+    QString start = presetName;
+    for (;;) {
+        // Qt's own overwrite question would look at the name before the extension is added.
+        QString name = QFileDialog::getSaveFileName(
+            parentWidget(), title, start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+        if (name.isEmpty())
+            return std::nullopt;
+        if (!extension.isEmpty())
+            name = correctFileName(name, extension);
+        if (!QFileInfo::exists(name))
+            return name;
+        const Answer a = message(
+            u"%1 existiert bereits.\r\nMöchten Sie sie ersetzen?"_s.arg(QFileInfo(name).fileName()),
+            title, Icon::Warning, Buttons::YesNo);
+        if (a == Answer::Yes)
+            return name;
+        start = name;
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "model/LogbookListener.h"
+#include "model/OpenLogbook.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+class Clock;
+class FileCommands;
+class HelpWindow;
+class MainStatusBar;
+class Prompter;
+class QAction;
+class QMenu;
+class QSessionManager;
+class QToolBar;
+class TripCommands;
+class TripList;
+
+// The main window: owns the open logbook and the application settings in memory,
+// shows the trip list, the status bar and the title, and starts every command.
+// Menu items, toolbar buttons and popup items are QActions named after their controls
+// (new, open, save, ..., popEdit, popDelete; toolbar buttons tbNeueFahrt ... tbDrucken).
+class frmMain : public QMainWindow, public LogbookListener
+{
+    Q_OBJECT
+
+public:
+    // Start-up runs here: the settings file at `settingsFilePath` is read, an empty
+    // logbook set up and, unless switched off, the last logbook reopened quietly.
+    frmMain(Prompter &prompter, const Clock &clock, const QString &settingsFilePath,
+        QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    OpenLogbook &logbook() { return m_logbook; }
+    const OpenLogbook &logbook() const { return m_logbook; }
+    Prompter &prompter() { return m_prompter; }
+    const Clock &clock() const { return m_clock; }
+    const QString &settingsFilePath() const { return m_settingsFilePath; }
+    TripList &tripList() { return *m_tripList; }
+    TripCommands &tripCommands() { return *m_tripCommands; }
+    FileCommands &fileCommands() { return *m_fileCommands; }
+    MainStatusBar &statusPanels() { return *m_statusBar; }
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QMenu *fahrtPopup() const { return m_popFahrt; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    HelpWindow *helpWindow() const { return m_help; }
+
+    // --- LogbookListener ---
+    void addNewFahrt2Grid(const fahrt &currFahrt, bool doUpdateActions) override;
+    void RemoveFahrtenGridRowWithKey(const QString &key) override;
+    void updateStatusBar() override;
+    void initFahrtenGrid() override;
+    void setFahrtenGridRedraw(bool on) override;
+    void fahrtenGridSort() override;
+    void setTitleCaption() override;
+
+    // Replaces the open logbook by an empty standard-mode one and resets list, status bar and
+    // title.
+    void initEmptyLogbook();
+    bool logbookHasValues() const;
+
+    // "Beenden": the exit sequence, then the window closes. False when the user chose
+    // to stay (Cancel, or a save that was cancelled or failed).
+    bool exitApplication();
+
+    void showModeExplanation();
+    // `text`, an empty line and the offer to explain the modes (title "Nicht verfügbar").
+    void showModeInfoBox(const QString &text);
+    // Enables "Bearbeiten", "Duplizieren" and "Löschen" of the popup together.
+    void setFahrtPopupEnabled(bool enabled);
+    // The enabling the popup gets when it opens over the selected row.
+    void prepareFahrtPopup();
+
+    void showHelp();
+    void showInfo();
+    void showPersonKFZ();
+    void showAppSettings();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolbar();
+    void createPopup();
+    void connectTripList();
+    void startUp();
+    // Asks to save when there are unsaved changes and writes the settings file;
+    // false when the user chose to stay.
+    bool runExitSequence(bool canCancel);
+    void commitData(QSessionManager &manager);
+    void layoutTripList();
+    void updateCommandEnabling();
+    int twipsToPixelsX(int twips) const;
+    int twipsToPixelsY(int twips) const;
+
+    QAction *addAction(const QString &name, const QString &text, void (frmMain::*slot)() = nullptr);
+
+    Prompter &m_prompter;
+    const Clock &m_clock;
+    QString m_settingsFilePath;
+    OpenLogbook m_logbook;
+
+    QWidget *m_central = nullptr;
+    TripList *m_tripList = nullptr;
+    MainStatusBar *m_statusBar = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QMenu *m_popFahrt = nullptr;
+    HelpWindow *m_help = nullptr;
+    QHash<QString, QAction *> m_actions;
+    std::unique_ptr<TripCommands> m_tripCommands;
+    std::unique_ptr<FileCommands> m_fileCommands;
+    bool m_exitDone = false;
+};

@@ -1,0 +1,370 @@
+#include "MainWindowFixture.h"
+#include "mainwindow/StatusTexts.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+
+TEST_F(MainWindowTest, FirstStartShowsAnEmptyStandardLogbook)
+{
+    frmMain &w = start();
+    EXPECT_EQ(w.windowTitle(), u"Rutavo | Version 3.0"_s);
+    EXPECT_EQ(panel(1), u" "_s);
+    EXPECT_EQ(panel(2), u"Modus: Standard"_s);
+    EXPECT_EQ(panel(3), u"5.1.2008"_s);
+    EXPECT_TRUE(list().isFahrtenGridEmpty());
+    EXPECT_EQ(grid().Rows(), 2);
+    EXPECT_EQ(grid().TextMatrix(1, 0), u"start"_s);
+    EXPECT_EQ(grid().RowHeight(1), 0);
+    EXPECT_FALSE(lb().globalHasChanged);
+    EXPECT_EQ(prompter.count(), 0);
+    // 11340 x 7215 twips at the screen's logical resolution.
+    EXPECT_EQ(w.width(), GridModel::twipsToPixels(11340, w.logicalDpiX()));
+    EXPECT_EQ(w.height(), GridModel::twipsToPixels(7215, w.logicalDpiY()));
+}
+
+TEST_F(MainWindowTest, StartReopensTheLastLogbookQuietly)
+{
+    const QString file = writeLogbookFile(u"Firmenwagen.rtq"_s, 3);
+    OpenLogbook settings;
+    settings.settingsLastOpenFile = file;
+    ASSERT_TRUE(AppSettingsFile(settingsPath()).saveAppSettings(settings).ok());
+
+    start();
+    EXPECT_EQ(window->windowTitle(), u"Rutavo | Version 3.0 | 'Firmenwagen.rtq'"_s);
+    EXPECT_EQ(grid().Rows(), 5);
+    EXPECT_EQ(panel(1), u"3 Fahrten: 0 km privat, 30 km geschäftlich"_s);
+    EXPECT_FALSE(lb().globalHasChanged);
+
+    // Switched off, or a file that is gone: the empty logbook, no message.
+    for (const bool switchedOff : { true, false }) {
+        settings.settingsDoNotOpenLastFileOnLoad = switchedOff ? u"true"_s : QString();
+        settings.settingsLastOpenFile = switchedOff ? file : path(u"weg.rtq"_s);
+        ASSERT_TRUE(AppSettingsFile(settingsPath()).saveAppSettings(settings).ok());
+        start();
+        EXPECT_TRUE(list().isFahrtenGridEmpty());
+        EXPECT_EQ(window->windowTitle(), u"Rutavo | Version 3.0"_s);
+        EXPECT_EQ(prompter.count(), 0);
+    }
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
+{
+    frmMain &w = start();
+    QStringList menus;
+    for (QAction *a : w.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus,
+        (QStringList {
+            u"&Datei"_s, u"&Einstellungen"_s, u"&Bearbeiten"_s, u"E&xtras"_s, u"&?"_s }));
+
+    struct Item
+    {
+        QString name, text, shortcut;
+    };
+    const QList<Item> items = {
+        { u"new"_s, u"&Neu"_s, u"Ctrl+N"_s },
+        { u"open"_s, u"&Öffnen..."_s, u"Ctrl+O"_s },
+        { u"save"_s, u"&Speichern"_s, u"Ctrl+S"_s },
+        { u"saveAs"_s, u"Speichern &unter..."_s, QString() },
+        { u"print"_s, u"&Drucken"_s, u"Ctrl+D"_s },
+        { u"exit"_s, u"Beenden"_s, QString() },
+        { u"fahrzeughalter"_s, u"Rutavoführer"_s, QString() },
+        { u"menuFahrzeug"_s, u"Fahrzeug"_s, QString() },
+        { u"newFahrtMenu"_s, u"Neue &Fahrt..."_s, u"Ctrl+F"_s },
+        { u"mEditFahrt"_s, u"Fahrt &bearbeiten..."_s, u"Ctrl+B"_s },
+        { u"mCopyFahrt"_s, u"Fahrt &duplizieren..."_s, QString() },
+        { u"mDelFahrt"_s, u"Fahrt löschen..."_s, u"Ctrl+L"_s },
+        { u"newFahrtReihe"_s, u"Neue Fahrten&reihe..."_s, u"Ctrl+R"_s },
+        { u"newVorlage"_s, u"Neue Fahrt&vorlage..."_s, u"Ctrl+V"_s },
+        { u"export"_s, u"Daten E&xportieren"_s, u"Ctrl+X"_s },
+        { u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s, QString() },
+        { u"createBackup"_s, u"Sicherungskopie erstellen"_s, QString() },
+        { u"menuSettings"_s, u"Einstellungen"_s, QString() },
+        { u"help"_s, u"&Hilfe"_s, u"F1"_s },
+        { u"info"_s, u"&Info über Rutavo"_s, u"Ctrl+I"_s },
+    };
+    QStringList inMenus;
+    for (QAction *m : w.menuBar()->actions()) {
+        for (QAction *a : m->menu()->actions())
+            inMenus << (a->isSeparator() ? u"-"_s : a->objectName());
+    }
+    EXPECT_EQ(inMenus.join(u' '),
+        u"new open - save saveAs - print - exit fahrzeughalter menuFahrzeug newFahrtMenu "
+        u"mEditFahrt "
+        u"mCopyFahrt mDelFahrt - newFahrtReihe - newVorlage export - vorlagenImport - createBackup "
+        u"- "
+        u"menuSettings help - info"_s);
+    for (const Item &i : items) {
+        QAction *a = w.action(i.name);
+        ASSERT_NE(a, nullptr) << i.name.toStdString();
+        EXPECT_EQ(a->text(), i.text);
+        EXPECT_EQ(a->shortcut().toString(), i.shortcut) << i.name.toStdString();
+    }
+    // The trip entry commands wait for their dialog; delete works now.
+    for (const QString &name :
+        { u"newFahrtMenu"_s, u"mEditFahrt"_s, u"mCopyFahrt"_s, u"newFahrtReihe"_s })
+        EXPECT_FALSE(w.action(name)->isEnabled()) << name.toStdString();
+    EXPECT_TRUE(w.action(u"mDelFahrt"_s)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ToolbarHasNineCaptionedButtonsWithIcons)
+{
+    frmMain &w = start();
+    QStringList captions;
+    for (QAction *a : w.toolbar()->actions()) {
+        captions << (a->isSeparator() ? u"|"_s : a->text());
+        if (!a->isSeparator()) {
+            EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+            EXPECT_FALSE(a->icon().pixmap(24, 24).isNull()) << a->text().toStdString();
+        }
+    }
+    EXPECT_EQ(captions.join(u','),
+        u"Neue Fahrt,Fahrt bearbeiten,Fahrt duplizieren,Fahrt löschen,Fahrtenreihe,|,"
+        u"Öffnen,Speichern,Drucken"_s);
+    EXPECT_EQ(w.toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(w.action(u"tbNeueFahrt"_s)->toolTip(), u"Neue Fahrt anlegen"_s);
+}
+
+TEST_F(MainWindowTest, TitleNamesTheFileAfterTheLastSeparator)
+{
+    start();
+    const struct
+    {
+        QString path, title;
+    } cases[] = {
+        { QString(), u"Rutavo | Version 3.0"_s },
+        { u"/home/anna/Firmenwagen.rtq"_s, u"Rutavo | Version 3.0 | 'Firmenwagen.rtq'"_s },
+        { u"C:\\Daten\\Auto.rtq"_s, u"Rutavo | Version 3.0 | 'Auto.rtq'"_s },
+        { u"Auto.rtq"_s, u"Rutavo | Version 3.0"_s },
+    };
+    for (const auto &c : cases) {
+        lb().dieEinstellungen.setSpeicherpfad(c.path);
+        window->setTitleCaption();
+        EXPECT_EQ(window->windowTitle(), c.title);
+    }
+}
+
+TEST_F(MainWindowTest, StatusBarSummaryCountsOnlyTripsNotDeletedAndSurvivesOddNumbers)
+{
+    const struct
+    {
+        QString anfangsKM;
+        QStringList distances; // "p" prefix: private; "x" prefix: deleted
+        QString expected;
+    } cases[] = {
+        { QString(), { u"25"_s }, u"1 Fahrt: 0 km privat, 25 km geschäftlich"_s },
+        { u"15000"_s, { u"p100"_s, u"p20"_s, u"400"_s, u"50"_s, u"x7"_s },
+            u"4 Fahrten: 120 km privat, 450 km geschäftlich | Aktueller KM-Stand: 15570"_s },
+        { u"15000"_s, {}, u"  | Aktueller KM-Stand: 15000"_s },
+        { u"0"_s, { u"12"_s, u"p3"_s },
+            u"2 Fahrten: 3 km privat, 12 km geschäftlich | Aktueller KM-Stand: 15"_s },
+        // a reading that is no number: the sums without the reading
+        { u"15:000"_s, { u"12"_s }, u"1 Fahrt: 0 km privat, 12 km geschäftlich"_s },
+        // a distance that is no number adds nothing, and the reading would be wrong
+        { u"100"_s, { u"abc"_s, u"5"_s }, u"2 Fahrten: 0 km privat, 5 km geschäftlich"_s },
+        { u"1e300"_s, { u"99999999999999999999"_s }, u"1 Fahrt: 0 km privat, 0 km geschäftlich"_s },
+    };
+    for (const auto &c : cases) {
+        OpenLogbook book;
+        book.dasKFZ.setAnfangsKM(c.anfangsKM);
+        for (QString d : c.distances) {
+            const bool privat = d.startsWith(u'p');
+            const bool deleted = d.startsWith(u'x');
+            if (privat || deleted)
+                d = d.mid(1);
+            book.alleFahrten.Add(u"01.01.2008"_s, u"08:00"_s, u"01.01.2008"_s, u"09:00"_s, u"A"_s,
+                u"B"_s, u"Z"_s, d, privat, QString());
+            if (deleted)
+                book.alleFahrten.Remove(QString::number(book.alleFahrten.Count()));
+        }
+        EXPECT_EQ(StatusTexts::summary(book), c.expected) << c.anfangsKM.toStdString();
+    }
+    EXPECT_EQ(StatusTexts::date(QDate(2008, 11, 25)), u"25.11.2008"_s);
+}
+
+TEST_F(MainWindowTest, TripListShowsTripsNewestFirstWithTwoLineDates)
+{
+    start();
+    addTrip(u"31.12.2009"_s, u"23:59"_s, u"10"_s);
+    addTrip(u"01.01.2010"_s, u"00:00"_s, u"20"_s, true);
+    addTrip(u"15.06.1999"_s, u"12:00"_s, u"5"_s);
+
+    ASSERT_EQ(grid().Rows(), 5);
+    EXPECT_EQ(grid().TextMatrix(0, 2), u"Abfahrts-\r\ndatum"_s);
+    // 1999 is keyed like 2099 and so comes first among the newest.
+    EXPECT_EQ(grid().TextMatrix(1, 0), u"3"_s);
+    EXPECT_EQ(grid().TextMatrix(2, 8), u"201001010000"_s);
+    EXPECT_EQ(grid().TextMatrix(3, 8), u"200912312359"_s);
+    EXPECT_EQ(grid().TextMatrix(4, 0), u"start"_s);
+    EXPECT_EQ(grid().TextMatrix(2, 1), u"P"_s);
+    EXPECT_EQ(grid().TextMatrix(2, 2), u"01.01.2010\r\n00:00"_s);
+    EXPECT_EQ(grid().cellAlignment(2, 5), GridModel::LeftTop);
+    EXPECT_EQ(panel(1), u"3 Fahrten: 20 km privat, 15 km geschäftlich"_s);
+    GridView &view = list().view();
+    EXPECT_TRUE(view.isColumnHidden(0));
+    EXPECT_TRUE(view.isColumnHidden(8));
+    EXPECT_TRUE(view.isRowHidden(3)); // the placeholder, at the bottom now
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(6), view.twipsToPixels(2790));
+    EXPECT_FALSE(list().isFahrtenGridEmpty());
+}
+
+TEST_F(MainWindowTest, TripListFollowsSortAndTimeSettings)
+{
+    const QString file = writeLogbookFile(u"a.rtq"_s, 3);
+    OpenLogbook settings;
+    settings.settingsLastOpenFile = file;
+    settings.settingsSortOrderAscending = u"true"_s;
+    settings.settingsSuppressEnterTime = u"true"_s;
+    ASSERT_TRUE(AppSettingsFile(settingsPath()).saveAppSettings(settings).ok());
+    start();
+    EXPECT_EQ(grid().TextMatrix(1, 0), u"start"_s);
+    EXPECT_EQ(grid().TextMatrix(2, 2), u"01.01.2008"_s);
+    EXPECT_EQ(grid().TextMatrix(4, 2), u"03.01.2008"_s);
+}
+
+TEST_F(MainWindowTest, DeletedTripsAreHiddenInStandardAndStruckThroughInProfessionalMode)
+{
+    for (const bool prof : { false, true }) {
+        const QString file = writeLogbookFile(prof ? u"p.rtq"_s : u"s.rtq"_s, 2, prof);
+        OpenLogbook settings;
+        settings.settingsLastOpenFile = file;
+        ASSERT_TRUE(AppSettingsFile(settingsPath()).saveAppSettings(settings).ok());
+        start();
+        lb().alleFahrten.Remove(u"2"_s);
+        if (prof) {
+            EXPECT_EQ(grid().Rows(), 4);
+            const int row = list().rowOfKey(u"2"_s);
+            for (int c = 0; c < 9; ++c)
+                EXPECT_TRUE(grid().cellStrikeThrough(row, c));
+            EXPECT_FALSE(grid().cellStrikeThrough(list().rowOfKey(u"1"_s), 4));
+            EXPECT_TRUE(list().containsRowDeletedFahrt(row));
+        } else {
+            EXPECT_EQ(grid().Rows(), 3);
+            EXPECT_EQ(list().rowOfKey(u"2"_s), -1);
+        }
+        EXPECT_FALSE(list().containsRowDeletedFahrt(list().rowOfKey(u"1"_s)));
+        EXPECT_TRUE(list().containsRowDeletedFahrt(0));
+    }
+}
+
+TEST_F(MainWindowTest, ModePanelClickShowsTheModeExplanation)
+{
+    start();
+    lb().dieEinstellungen.setProfModus(true);
+    EXPECT_EQ(panel(2), u"Modus: Professionell"_s);
+    QString caption;
+    onNextModal([&caption](QDialog *d) {
+        caption = d->windowTitle();
+        d->reject();
+    });
+    QLabel *modePanel = window->statusPanels().panel(2);
+    QTest::mouseClick(modePanel, Qt::LeftButton);
+    EXPECT_EQ(caption, u"Modus: Professionell"_s);
+    EXPECT_EQ(prompter.count(), 0);
+    // Other panels take no clicks.
+    QTest::mouseClick(window->statusPanels().panel(1), Qt::LeftButton);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// --- Exit sequence -----------------------------------------------------------------
+
+class ExitTest : public MainWindowTest
+{
+protected:
+    // A logbook with a file, one trip and unsaved changes.
+    void startChanged()
+    {
+        start();
+        window->show();
+        lb().dieEinstellungen.setSpeicherpfad(path(u"f.rtq"_s));
+        addTrip(u"01.01.2008"_s, u"08:00"_s, u"10"_s);
+        lb().globalHasChanged = true;
+    }
+    bool settingsWritten() const { return QFile::exists(settingsPath()); }
+};
+
+TEST_F(ExitTest, CancelStaysOpenAndNoLeavesWithoutSaving)
+{
+    startChanged();
+    prompter.queueAnswer(Prompter::Answer::Cancel);
+    EXPECT_FALSE(window->exitApplication());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompter.last().text,
+        u"Möchten Sie die aktuellen Daten speichern, bevor Sie das Rutavo verlassen?"_s);
+    EXPECT_EQ(prompter.last().title, u"Daten speichern?"_s);
+    EXPECT_EQ(prompter.last().icon, Prompter::Icon::Question);
+    EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNoCancel);
+    EXPECT_FALSE(settingsWritten());
+
+    prompter.queueAnswer(Prompter::Answer::No);
+    EXPECT_TRUE(window->exitApplication());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(path(u"f.rtq"_s)));
+    EXPECT_TRUE(settingsWritten());
+}
+
+TEST_F(ExitTest, YesSavesOnceAndACancelledSaveKeepsTheProgramOpen)
+{
+    startChanged();
+    lb().dieEinstellungen.setSpeicherpfad(QString());
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    prompter.queueFile(std::nullopt); // the save dialog cancelled
+    EXPECT_FALSE(window->exitApplication());
+    EXPECT_TRUE(window->isVisible());
+
+    prompter.clear();
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    prompter.queueFile(path(u"neu"_s));
+    EXPECT_TRUE(window->exitApplication());
+    EXPECT_TRUE(QFile::exists(path(u"neu.rtq"_s)));
+    EXPECT_EQ(prompter.count(), 2); // the question and the save dialog, nothing asked twice
+    OpenLogbook written;
+    AppSettingsFile(settingsPath()).loadAppSettings(written);
+    EXPECT_EQ(written.settingsLastOpenFile, path(u"neu.rtq"_s));
+}
+
+TEST_F(ExitTest, CloseBoxRunsTheSameSequence)
+{
+    startChanged();
+    prompter.queueAnswer(Prompter::Answer::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    prompter.queueAnswer(Prompter::Answer::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompter.count(), 2);
+}
+
+TEST_F(ExitTest, NoQuestionWithoutChangesOrWithoutValues)
+{
+    // Unchanged logbook with trips.
+    startChanged();
+    lb().globalHasChanged = false;
+    EXPECT_TRUE(window->exitApplication());
+    EXPECT_EQ(prompter.count(), 0);
+    EXPECT_TRUE(settingsWritten());
+
+    // Changed, but nothing in it.
+    start();
+    lb().globalHasChanged = true;
+    EXPECT_TRUE(window->exitApplication());
+    EXPECT_EQ(prompter.count(), 0);
+}
+
+TEST_F(ExitTest, KeeperDataAloneIsOfferedForSaving)
+{
+    // Only trip rows used to count; keeper and vehicle data were lost without a word.
+    start();
+    lb().diePerson.setNachname(u"Muster"_s);
+    lb().globalHasChanged = true;
+    prompter.queueAnswer(Prompter::Answer::Cancel);
+    EXPECT_FALSE(window->exitApplication());
+    EXPECT_EQ(prompter.count(), 1);
+}
