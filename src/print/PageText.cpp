@@ -61,11 +61,16 @@ void PageText::drawLabel(QPainter &painter, const PageElement &label)
         return;
     const QFont f = font(label.fontFamily, label.fontPt, label.bold);
     const QFontMetricsF metrics(f);
+    // The labels were sized for hinted screen fonts, which set text a little narrower
+    // than the outline widths measured here; without some room a text that was
+    // meant to fit its line would lose its last word.
+    const double room = label.width * 0.01;
     const QRectF box(label.left, label.top, label.width, label.height);
     const QStringList lines = label.singleLine ? QStringList{label.text}
-                                               : wrap(label.text, metrics, f, label.width);
+                                               : wrap(label.text, metrics, f, label.width + room);
     painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setClipRect(box.adjusted(label.alignRight ? -room : 0, 0, label.alignRight ? 0 : room, 0),
+                        Qt::IntersectClip);
     painter.setFont(f);
     painter.setPen(Qt::black);
     drawLines(painter, box, lines, metrics, label.alignRight);

@@ -29,6 +29,8 @@ frmSettings::frmSettings(OpenLogbook &logbook, Prompter &prompter, SettingsWrite
     auto wrapped = [](const QString &text) {
         auto *l = new QLabel(text);
         l->setWordWrap(true);
+        l->setFixedWidth(400);
+        l->setMinimumHeight(l->heightForWidth(400));
         return l;
     };
 
@@ -80,7 +82,7 @@ frmSettings::frmSettings(OpenLogbook &logbook, Prompter &prompter, SettingsWrite
     layout->addWidget(printFrame);
     layout->addWidget(borderFrame);
     layout->addLayout(buttons);
-    setFixedWidth(440);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
