@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
@@ -32,6 +33,8 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &helpDir)
     m_back = toolButton(u"&Zurück"_s, QStyle::SP_ArrowBack, u"cmdBack"_s);
     m_forward = toolButton(u"&Vorwärts"_s, QStyle::SP_ArrowForward, u"cmdForward"_s);
     auto *home = toolButton(u"&Startseite"_s, QStyle::SP_DirHomeIcon, u"cmdHome"_s);
+    m_back->setShortcut(QKeySequence::Back);
+    m_forward->setShortcut(QKeySequence::Forward);
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
@@ -51,6 +54,11 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &helpDir)
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::openUrl);
     connect(m_contents, &QTextBrowser::anchorClicked, this, &HelpWindow::openUrl);
+
+    // A help window is closed like a dialog, and F1 inside it shows the start page.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { showTopic(startPage); });
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_back);
