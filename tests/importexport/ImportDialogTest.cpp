@@ -1,0 +1,193 @@
+#include "LogbookFixture.h"
+#include "ModalWatcher.h"
+#include "QtPrinters.h"
+#include "ScriptedPrompter.h"
+#include "mainwindow/import/VorlagenImport.h"
+#include "mainwindow/import/frmVorlagenImport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Icon = Prompter::Icon;
+using Kind = ScriptedPrompter::Asked::Kind;
+using Vorlagen = QList<QPair<QString, QString>>;
+
+const QString kUnreadable =
+    QStringLiteral("Die ausgewählte Datei ist keine gültige Rutavodatei oder konnte nicht gelesen werden.");
+
+QString name(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+QStringList namesOf(const FahrtVorlagen &v)
+{
+    return v.getVorlagenNamen();
+}
+
+// Opens the import dialog on `lb`, chooses `chosen` in the file dialog and presses the
+// import button; returns the questions asked.
+QList<ScriptedPrompter::Asked> importThroughDialog(OpenLogbook &lb, std::optional<QString> chosen)
+{
+    ScriptedPrompter prompter;
+    prompter.queueFile(std::move(chosen));
+    frmVorlagenImport dialog(lb, prompter);
+    dialog.show();
+    auto *import = dialog.findChild<QPushButton *>(QStringLiteral("cmdImport"));
+    EXPECT_NE(import, nullptr);
+    if (import)
+        QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible()) << "the dialog closes after every import";
+    return prompter.asked();
+}
+
+class VorlagenImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        lb.diePerson.setNachname(QStringLiteral("Muster"));
+        addVorlage(lb, name("Messe"), name("eigener Zweck"));
+    }
+    QString file(const char *fileName) const { return dir.filePath(name(fileName)); }
+
+    QTemporaryDir dir;
+    OpenLogbook lb;
+};
+
+TEST_F(VorlagenImportTest, AddsTheNewNamesAndKeepsExistingTemplates)
+{
+    ASSERT_TRUE(writeLogbookWithVorlagen(file("andere.rtq"), Vorlagen{{name("Kunde"), name("Besuch")},
+                                                                      {name("Messe"), name("fremder Zweck")},
+                                                                      {name("Bank"), name("Einzahlung")}}));
+    const auto asked = importThroughDialog(lb, file("andere.rtq"));
+
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].kind, Kind::Open);
+    EXPECT_EQ(asked[0].title, name("Fahrtvorlagen aus Rutavodatei importieren"));
+    EXPECT_EQ(asked[0].filter, name("Rutavodateien (*.rtq)"));
+    EXPECT_EQ(asked[0].text, QString());
+    EXPECT_EQ(asked[1].text, name("Es wurden 2 Fahrtvorlage(n) aus der gewählten Datei importiert."));
+    EXPECT_EQ(asked[1].title, name("Import erfolgreich"));
+    EXPECT_EQ(asked[1].icon, Icon::Information);
+
+    EXPECT_EQ(namesOf(lb.alleVorlagen), (QStringList{name("Messe"), name("Kunde"), name("Bank")}));
+    EXPECT_EQ(lb.alleVorlagen.Item(name("Messe"))->zweck(), name("eigener Zweck"));
+    EXPECT_EQ(lb.alleVorlagen.Item(name("Bank"))->zweck(), name("Einzahlung"));
+    EXPECT_TRUE(lb.globalHasChanged) << "imported templates are unsaved work";
+}
+
+// The outcomes that add nothing, each with its message; the open logbook stays as it was.
+TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
+{
+    ASSERT_TRUE(writeLogbook(lb, file("eigene.rtq")));
+    ASSERT_TRUE(writeLogbookWithVorlagen(file("leer.rtq"), {}));
+    ASSERT_TRUE(writeScrambledLines(file("kaputt.rtq"), {name("[settings]"), name("nur ein Block")}));
+    // Passes the block check, but a template name occurs twice.
+    QStringList doppelt;
+    for (const char *block : {"settings", "person", "car"}) {
+        doppelt << QStringLiteral("[%1]").arg(name(block));
+        if (name(block) == name("settings"))
+            doppelt << name("profmod=0|beschreibung=|diaetab=0|diaetabh=0|diaethber=0");
+        else if (name(block) == name("person"))
+            doppelt << name("firma=|vorname=|nachname=X|plz=|ort=|land=|tel=");
+        else
+            doppelt << name("id=|anfkm=|ausgDat=|ausBeh=|standard=0|kennzeichen=|zulDat=");
+        doppelt << QStringLiteral("[%1]").arg(name(block));
+    }
+    const QString vorlage = name("id=Neu|abdat=00:00:00|abort=A|abzeit=|andat=00:00:00|anort=B|anzeit=|priv=0|"
+                                 "entf=1|zweck=Z");
+    doppelt << name("[templates]") << vorlage << vorlage << name("[templates]") << name("[voyages]")
+            << name("[voyages]");
+    ASSERT_TRUE(writeScrambledLines(file("doppelt.rtq"), doppelt));
+
+    struct Case
+    {
+        QString chosen;
+        QString text;
+        QString title;
+        Icon icon;
+    };
+    const Case cases[] = {
+        {file("eigene.rtq"),
+         name("Die ausgewählte Datei beinhaltet lediglich bereits vorhandene Fahrtvorlagen. Es wurden keine "
+              "neuen Fahrtvorlagen importiert."),
+         name("Keine neuen Fahrtvorlagen gefunden"), Icon::Warning},
+        {file("leer.rtq"),
+         name("Die ausgewählte Datei beinhaltet keine Fahrtvorlagen. Es wurden keine Fahrtvorlagen importiert."),
+         name("Keine Fahrtvorlagen gefunden"), Icon::Warning},
+        {file("kaputt.rtq"),
+         name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht geöffnet werden."),
+         name("Fehler"), Icon::Warning},
+        {file("fehlt.rtq"),
+         name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht geöffnet werden."),
+         name("Fehler"), Icon::Warning},
+        {file("doppelt.rtq"), kUnreadable, name("Fehler"), Icon::Warning},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        const auto asked = importThroughDialog(lb, c.chosen);
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked[1].text, c.text);
+        EXPECT_EQ(asked[1].title, c.title);
+        EXPECT_EQ(asked[1].icon, c.icon);
+        EXPECT_EQ(namesOf(lb.alleVorlagen), QStringList{name("Messe")});
+        EXPECT_FALSE(lb.globalHasChanged);
+    }
+}
+
+TEST_F(VorlagenImportTest, ANameWithoutExtensionReadsTheRtqFile)
+{
+    ASSERT_TRUE(writeLogbookWithVorlagen(file("andere.rtq"), Vorlagen{{name("Kunde"), name("Besuch")}}));
+    const auto asked = importThroughDialog(lb, file("andere"));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].title, name("Import erfolgreich"));
+    EXPECT_TRUE(lb.alleVorlagen.vorlageExists(name("Kunde")));
+}
+
+TEST_F(VorlagenImportTest, CancelledFileChoiceClosesWithoutMessage)
+{
+    const auto asked = importThroughDialog(lb, std::nullopt);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, Kind::Open);
+    EXPECT_EQ(namesOf(lb.alleVorlagen), QStringList{name("Messe")});
+}
+
+TEST(VorlagenImportCommand, RefusesAnEmptyLogbookAndOpensOnceKeeperDataExist)
+{
+    OpenLogbook lb;
+    ScriptedPrompter prompter;
+    {
+        ModalWatcher watcher([](QDialog &) {});
+        showVorlagenImport(lb, prompter, nullptr);
+        EXPECT_TRUE(watcher.seen().isEmpty());
+    }
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text,
+              name("Es können keine Fahrtvorlagen importiert werden, da zur Zeit keine Datei geöffnet ist.\r\n"
+                   "Öffnen Sie zunächst die Datei, in die die Fahrtevorlagen importiert werden sollen."));
+    EXPECT_EQ(prompter.last().title, name("Import nicht möglich"));
+    EXPECT_EQ(prompter.last().icon, Icon::Information);
+
+    lb.diePerson.setNachname(QStringLiteral("Muster"));
+    prompter.clear();
+    QString caption;
+    ModalWatcher watcher([&caption](QDialog &d) {
+        caption = d.windowTitle();
+        auto *cancel = d.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    showVorlagenImport(lb, prompter, nullptr);
+    EXPECT_EQ(watcher.seen(), name("frmVorlagenImport"));
+    EXPECT_EQ(caption, name("Fahrtvorlagen Importieren"));
+    EXPECT_EQ(prompter.count(), 0);
+}
+
+} // namespace
