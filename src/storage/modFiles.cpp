@@ -13,10 +13,16 @@
 #include <QIODevice>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -87,9 +93,39 @@ inline bool sameName(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
+// Positions of the "|" and "=" characters of a line, in order, and of a final "|" at its end.
+// Sixteen bytes at a time where SSE2 is there; record lines are mostly plain text.
+void separators(QByteArrayView line, std::vector<qsizetype> &out)
+{
+    out.clear();
+    const char *p = line.data();
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i bar = _mm_set1_epi8('|');
+    const __m128i eq = _mm_set1_epi8('=');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, bar), _mm_cmpeq_epi8(chunk, eq))));
+        while (mask) {
+            out.push_back(i + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '|' || p[i] == '=')
+            out.push_back(i);
+    }
+    out.push_back(n);
+}
+
 template <std::size_t N>
 std::array<FieldHit, N> findFields(QByteArrayView line, const std::array<Names, N> &names)
 {
+    thread_local std::vector<qsizetype> seps;
+    separators(line, seps);
     std::array<FieldHit, N> hits{};
     const char *p = line.data();
     const qsizetype n = line.size();
@@ -97,43 +133,42 @@ std::array<FieldHit, N> findFields(QByteArrayView line, const std::array<Names, 
     qsizetype eq = -1;
     std::size_t expected = 0; // fields normally stand in the order of `names`
     bool fast = true;
-    for (qsizetype i = 0; i <= n; ++i) {
-        const char c = i < n ? p[i] : '|';
-        if (c == '=') {
+    for (const qsizetype i : seps) {
+        if (i < n && p[i] == '=') {
             if (eq >= 0) {
                 fast = false;
                 break;
             }
             eq = i;
-        } else if (c == '|') {
-            if (eq >= 0) {
-                const QByteArrayView name(p + fieldStart, eq - fieldStart);
-                std::size_t k = N;
-                if (expected < N && sameName(name, names[expected])) {
-                    k = expected;
-                } else {
-                    for (std::size_t j = 0; j < N; ++j) {
-                        if (sameName(name, names[j])) {
-                            k = j;
-                            break;
-                        }
+            continue;
+        }
+        if (eq >= 0) {
+            const QByteArrayView name(p + fieldStart, eq - fieldStart);
+            std::size_t k = N;
+            if (expected < N && sameName(name, names[expected])) {
+                k = expected;
+            } else {
+                for (std::size_t j = 0; j < N; ++j) {
+                    if (sameName(name, names[j])) {
+                        k = j;
+                        break;
                     }
                 }
-                if (k == N) {
-                    fast = false;
-                    break;
-                }
-                if (!hits[k].found) {
-                    QByteArrayView value(p + eq + 1, i - eq - 1);
-                    if (isCutDateField(name))
-                        value = cutDateValue(value);
-                    hits[k] = {value, true};
-                }
-                expected = k + 1;
             }
-            fieldStart = i + 1;
-            eq = -1;
+            if (k == N) {
+                fast = false;
+                break;
+            }
+            if (!hits[k].found) {
+                QByteArrayView value(p + eq + 1, i - eq - 1);
+                if (isCutDateField(name))
+                    value = cutDateValue(value);
+                hits[k] = {value, true};
+            }
+            expected = k + 1;
         }
+        fieldStart = i + 1;
+        eq = -1;
     }
     if (!fast) {
         for (std::size_t i = 0; i < N; ++i)
@@ -195,24 +230,58 @@ struct ShortValueHash
     }
 };
 
+// Equality of short byte strings, eight bytes at a time and without a call.
+inline bool sameBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char *x = a.data();
+    const char *y = b.data();
+    std::size_t n = a.size();
+    while (n >= 8) {
+        std::uint64_t u;
+        std::uint64_t v;
+        memcpy(&u, x, 8);
+        memcpy(&v, y, 8);
+        if (u != v)
+            return false;
+        x += 8;
+        y += 8;
+        n -= 8;
+    }
+    while (n--) {
+        if (*x++ != *y++)
+            return false;
+    }
+    return true;
+}
+
 // Values of a load: equal values share one string, which saves most allocations, since
 // places, purposes, dates and times repeat from trip to trip. A direct-mapped table: a
-// collision only costs an allocation, and a lookup at most one cache miss.
+// collision only costs an allocation. Short keys are kept in the slot itself, so a lookup
+// does not reach back into the file's buffer.
 class ValueStrings
 {
 public:
     ValueStrings() : m_slots(kSlots) {}
 
-    QString get(QByteArrayView bytes)
+    // Valid until the next call; the caller copies it into its record at once. Handing out a
+    // reference saves two of the three atomic reference count changes a copy would cost.
+    const QString &get(QByteArrayView bytes)
     {
         if (bytes.isEmpty())
-            return QString();
+            return m_empty;
         const std::string_view key(bytes.data(), static_cast<std::size_t>(bytes.size()));
-        Slot &slot = m_slots[ShortValueHash()(key) & (kSlots - 1)];
-        if (slot.key != key) {
-            slot.key = key;
-            slot.value = Windows1252::decode(bytes);
-        }
+        const std::size_t hash = ShortValueHash()(key);
+        Slot &slot = m_slots[hash & (kSlots - 1)];
+        if (slot.hash == hash && slot.size == key.size() && sameBytes(slot.key(), key))
+            return slot.value;
+        slot.hash = hash;
+        slot.size = key.size();
+        if (key.size() <= sizeof(slot.inlineKey))
+            memcpy(slot.inlineKey, key.data(), key.size());
+        slot.longKey = key;
+        slot.value = Windows1252::decode(bytes);
         return slot.value;
     }
 
@@ -220,10 +289,19 @@ private:
     static constexpr std::size_t kSlots = 4096;
     struct Slot
     {
-        std::string_view key; // points into the file's buffer, which outlives the load
+        std::size_t hash = 0;
+        std::size_t size = 0;
+        char inlineKey[48];
+        std::string_view longKey; // points into the file's buffer, which outlives the load
         QString value;
+
+        std::string_view key() const
+        {
+            return size <= sizeof(inlineKey) ? std::string_view(inlineKey, size) : longKey;
+        }
     };
     std::vector<Slot> m_slots;
+    const QString m_empty;
 };
 
 // ---------------------------------------------------------------------------
@@ -380,22 +458,21 @@ bool isStoredFormDate(QByteArrayView v)
 class TripDates
 {
 public:
-    std::optional<QString> get(QByteArrayView value, ValueStrings &strings)
+    // Valid until the next call; nullptr when the value is no date.
+    const QString *get(QByteArrayView value, ValueStrings &strings)
     {
         const std::string_view key(value.data(), static_cast<std::size_t>(value.size()));
         if (!key.empty() && key == m_last)
-            return m_lastText;
-        std::optional<QString> text;
+            return &m_lastText;
         if (isStoredFormDate(value)) {
-            text = strings.get(value);
+            m_lastText = strings.get(value);
         } else if (const auto date = parseDate(value)) {
-            text = formatDate(*date);
+            m_lastText = formatDate(*date);
         } else {
-            return std::nullopt;
+            return nullptr;
         }
         m_last = key;
-        m_lastText = *text;
-        return text;
+        return &m_lastText;
     }
 
 private:
@@ -510,16 +587,16 @@ Result readFahrt(QByteArrayView line, fahrt &out, qint16 &id, ValueStrings &stri
                 Windows1252::decode(f[0].value)));
     }
     id = *number;
-    const auto ab = dates.get(f[1].value, strings);
+    const QString *ab = dates.get(f[1].value, strings);
     if (!ab)
         return badDate(f[1].value, names[1]);
-    const auto an = dates.get(f[4].value, strings);
+    out.setAbfahrtsdatum(*ab);
+    const QString *an = dates.get(f[4].value, strings);
     if (!an)
         return badDate(f[4].value, names[4]);
-    out.setAbfahrtsdatum(*ab);
+    out.setAnkunftsdatum(*an);
     out.setAbfahrtsort(strings.get(f[2].value));
     out.setAbfahrtszeit(strings.get(f[3].value));
-    out.setAnkunftsdatum(*an);
     out.setAnkunftsort(strings.get(f[5].value));
     out.setAnkunftszeit(strings.get(f[6].value));
     out.setBolPrivat(isOne(f[7].value));
@@ -747,6 +824,28 @@ Result atLine(int lineNo, const Result &r)
 
 enum class Scope { Everything, TemplatesOnly };
 
+// The line of the first trip before line `before` (0-based) with this ID, for the message
+// about a duplicate; found again only when one occurs.
+int firstLineWithId(const UnscrambledFile &file, std::size_t before, qint16 id)
+{
+    Block current = Block::None;
+    for (std::size_t i = 0; i < before; ++i) {
+        const QByteArrayView line = trimSpaces(file.line(i));
+        if (line.isEmpty())
+            continue;
+        if (const Block b = blockOf(line); b != Block::None) {
+            current = b;
+            continue;
+        }
+        if (current == Block::Voyages) {
+            const auto number = parseNumber16(findFields(line, kTripNames)[0].value);
+            if (number && *number == id)
+                return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
 Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookData &out)
 {
     ValueStrings strings;
@@ -755,8 +854,8 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
     bool haveSettings = false;
     bool havePerson = false;
     bool haveCar = false;
-    // Line of the first trip with each ID, for the duplicate check; 0 = not seen.
-    std::vector<int> idLine;
+    // IDs seen so far, for the duplicate check.
+    auto seenIds = std::make_unique<std::bitset<65536>>();
     int tripCount = 0;
 
     for (std::size_t i = 0; i < file.lines.size(); ++i) {
@@ -819,19 +918,18 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
                 return atLine(lineNo, Result::failure(u"Die Datei enthält mehr als %1 Fahrten."_s.arg(
                                           Fahrten::maxCount)));
             }
-            if (idLine.empty()) {
-                idLine.assign(65536, 0);
+            if (tripCount == 0) {
                 out.alleFahrten.reserve(
                     static_cast<int>(qMin<std::size_t>(file.lines.size() - i, Fahrten::maxCount)));
             }
-            int &seen = idLine[static_cast<std::size_t>(id + 32768)];
-            if (seen != 0) {
+            const std::size_t slot = static_cast<std::size_t>(id + 32768);
+            if (seenIds->test(slot)) {
                 return atLine(lineNo,
                               Result::failure(u"Die Fahrtnummer %1 kommt mehrfach vor (zuerst in Zeile %2)."_s
                                                   .arg(id)
-                                                  .arg(seen)));
+                                                  .arg(firstLineWithId(file, i, id))));
             }
-            seen = lineNo;
+            seenIds->set(slot);
             ++tripCount;
             // Trip k must stand at position k; other numbering gives way to file order.
             if (id != tripCount)
