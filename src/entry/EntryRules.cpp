@@ -42,7 +42,7 @@ bool isWholeNumber(const QString &text)
 }
 
 bool departureBeforeArrival(QDate abfahrtsdatum, const QString &abfahrtszeit, QDate ankunftsdatum,
-                            const QString &ankunftszeit)
+    const QString &ankunftszeit)
 {
     if (abfahrtsdatum != ankunftsdatum)
         return abfahrtsdatum < ankunftsdatum;

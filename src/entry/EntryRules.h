@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-
 #include <array>
 #include <optional>
 
@@ -23,7 +22,7 @@ bool isWholeNumber(const QString &text);
 // Departure strictly before arrival: an earlier day, or the same day and an earlier
 // time text (texts of the form hh:mm compare in the order of time).
 bool departureBeforeArrival(QDate abfahrtsdatum, const QString &abfahrtszeit, QDate ankunftsdatum,
-                            const QString &ankunftszeit);
+    const QString &ankunftszeit);
 
 // The quarter hour after `zeit` ("10:45" -> "11:00"); "00:00" for an empty text and
 // after 23:30; minutes that are no quarter come back unchanged.

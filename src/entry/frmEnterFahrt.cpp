@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -75,10 +74,11 @@ QComboBox *timeCombo(QWidget *parent)
 
 } // namespace
 
-frmEnterFahrt::frmEnterFahrt(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
-                             QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+frmEnterFahrt::frmEnterFahrt(
+    OpenLogbook &logbook, Prompter &prompter, const Clock &clock, QWidget *parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
     , m_logbook(logbook)
     , m_prompter(prompter)
     , m_clock(clock)
@@ -154,7 +154,8 @@ void frmEnterFahrt::buildUi()
     abfahrtszeit = timeCombo(trip);
     noTime = new QLabel(trip);
     noTime->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    setNoTimeCaption(QStringLiteral("Uhrzeit unterdrücken..")); // the longer caption, for the layout
+    setNoTimeCaption(
+        QStringLiteral("Uhrzeit unterdrücken..")); // the longer caption, for the layout
     grid->addWidget(label(QStringLiteral("Abfahrt")), 3, 0);
     grid->addWidget(abfahrtsdatum, 3, 1);
     grid->addWidget(abfahrtszeit, 3, 2);
@@ -191,8 +192,8 @@ void frmEnterFahrt::buildUi()
     m_seriesFrame = boldFrame(QStringLiteral("Abfolge"), this, &series);
     auto *seriesLayout = new QGridLayout(series);
     seriesLayout->setContentsMargins(0, 0, 0, 0);
-    seriesLayout->addWidget(new QLabel(QStringLiteral("Fahrten erstellen für den Zeitraum"), series),
-                            0, 0, 1, 2);
+    seriesLayout->addWidget(
+        new QLabel(QStringLiteral("Fahrten erstellen für den Zeitraum"), series), 0, 0, 1, 2);
     vonDatum = new DatePicker(series);
     bisDatum = new DatePicker(series);
     seriesLayout->addWidget(new QLabel(QStringLiteral("von"), series), 1, 0);
@@ -203,13 +204,12 @@ void frmEnterFahrt::buildUi()
     auto *days = new QVBoxLayout;
     days->setSpacing(2);
     // Shown Monday first; Check1 is indexed Sunday first.
-    const std::array<QString, 7> names = {
-        QStringLiteral("Sonntag"),    QStringLiteral("Montag"),  QStringLiteral("Dienstag"),
-        QStringLiteral("Mittwoch"),   QStringLiteral("Donnerstag"), QStringLiteral("Freitag"),
-        QStringLiteral("Samstag")};
+    const std::array<QString, 7> names = { QStringLiteral("Sonntag"), QStringLiteral("Montag"),
+        QStringLiteral("Dienstag"), QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"),
+        QStringLiteral("Freitag"), QStringLiteral("Samstag") };
     for (size_t i = 0; i < 7; ++i)
         Check1[i] = new QCheckBox(names[i], series);
-    for (size_t i : {1, 2, 3, 4, 5, 6, 0})
+    for (size_t i : { 1, 2, 3, 4, 5, 6, 0 })
         days->addWidget(Check1[i]);
     seriesLayout->addLayout(days, 3, 1);
     seriesLayout->setRowStretch(4, 1);
@@ -220,7 +220,7 @@ void frmEnterFahrt::buildUi()
     cancel = new QPushButton(QStringLiteral("&Schliessen"), this);
     cancel2 = new QPushButton(QStringLiteral("&Schliessen"), this);
     createFahrtenButton = new QPushButton(QStringLiteral("&Fahrten erstellen"), this);
-    for (QPushButton *b : {ok, btnOkNewFahrt, cancel, cancel2, createFahrtenButton})
+    for (QPushButton *b : { ok, btnOkNewFahrt, cancel, cancel2, createFahrtenButton })
         b->setAutoDefault(false);
 
     auto *frames = new QHBoxLayout;
@@ -250,8 +250,8 @@ void frmEnterFahrt::buildUi()
         if (!m_ankunftsdatumChanged && d.isValid())
             ankunftsdatum->setValue(d);
     });
-    connect(ankunftsdatum, &DatePicker::userChanged, this,
-            [this] { m_ankunftsdatumChanged = true; });
+    connect(
+        ankunftsdatum, &DatePicker::userChanged, this, [this] { m_ankunftsdatumChanged = true; });
 }
 
 int frmEnterFahrt::twipsToPixels(int twips) const
@@ -285,20 +285,20 @@ void frmEnterFahrt::layoutForUse()
     const int needSeries = needSingle + spacing + m_seriesFrame->sizeHint().width();
     const double singleWidth = twipsToPixels(kSingleWidthTwips);
     const double seriesWidth = twipsToPixels(kSeriesWidthTwips);
-    const double scale = std::max({1.0, needSingle / singleWidth, needSeries / seriesWidth});
+    const double scale = std::max({ 1.0, needSingle / singleWidth, needSeries / seriesWidth });
     const int width = qRound((single ? singleWidth : seriesWidth) * scale);
-    setFixedSize(width, layout()->totalHeightForWidth(width) > 0
-                            ? layout()->totalHeightForWidth(width)
-                            : layout()->totalSizeHint().height());
+    setFixedSize(width,
+        layout()->totalHeightForWidth(width) > 0 ? layout()->totalHeightForWidth(width)
+                                                 : layout()->totalSizeHint().height());
 }
 
 void frmEnterFahrt::fillVorlagenList()
 {
     QStringList names = m_logbook.alleVorlagen.getVorlagenNamen();
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    QCollator collator { QLocale(QLocale::German, QLocale::Germany) };
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(names.begin(), names.end(),
-                     [&collator](const QString &a, const QString &b) { return collator(a, b); });
+        [&collator](const QString &a, const QString &b) { return collator(a, b); });
     const QString text = Vorlagen->currentText();
     Vorlagen->clear();
     Vorlagen->addItems(names);
@@ -321,7 +321,8 @@ void frmEnterFahrt::resetFahrtFields(bool refillVorlagen)
     if (refillVorlagen)
         fillVorlagenList();
     modTools::fillTimeList(abfahrtszeit);
-    const QString fullHour = QStringLiteral("%1:00").arg(m_clock.now().hour(), 2, 10, QLatin1Char('0'));
+    const QString fullHour
+        = QStringLiteral("%1:00").arg(m_clock.now().hour(), 2, 10, QLatin1Char('0'));
     abfahrtszeit->setEditText(fullHour);
     ankunftszeit->setEditText(fullHour);
     setPrivat(OpenLogbook::isOn(m_logbook.settingsNewEntryPrivateActive));
@@ -351,8 +352,8 @@ void frmEnterFahrt::updateTimeVisibility()
 
 void frmEnterFahrt::setNextTimesForDate(const QString &datum)
 {
-    const QString departure =
-        EntryRules::getNextQuarterHour(EntryRules::latestDepartureOn(m_logbook.alleFahrten, datum));
+    const QString departure = EntryRules::getNextQuarterHour(
+        EntryRules::latestDepartureOn(m_logbook.alleFahrten, datum));
     abfahrtszeit->setEditText(departure);
     ankunftszeit->setEditText(EntryRules::getNextQuarterHour(departure));
 }
@@ -425,9 +426,9 @@ void frmEnterFahrt::openAppSettings()
 bool frmEnterFahrt::checkFahrtInput(bool isMulti)
 {
     if (!optPrivat[0]->isChecked() && !optPrivat[1]->isChecked()) {
-        modTools::showInputError(
-            m_prompter, QStringLiteral("Bitte wählen Sie aus, ob es sich um eine private oder\r\n"
-                                       "um eine geschäftliche Fahrt handelt."));
+        modTools::showInputError(m_prompter,
+            QStringLiteral("Bitte wählen Sie aus, ob es sich um eine private oder\r\n"
+                           "um eine geschäftliche Fahrt handelt."));
         return false;
     }
     const bool privat = optPrivat[0]->isChecked();
@@ -437,46 +438,43 @@ bool frmEnterFahrt::checkFahrtInput(bool isMulti)
         || !modTools::checkTimeFormat(m_prompter, ankunftszeit, kM3))
         return false;
     if (!privat
-        && (!modTools::checkTextNotEmpty(m_prompter, abfahrtsort,
-                                         QStringLiteral("Bitte geben Sie den Abfahrtsort an."))
-            || !modTools::checkTextNotEmpty(m_prompter, ankunftsort,
-                                            QStringLiteral("Bitte geben Sie den Ankunftsort an."))
+        && (!modTools::checkTextNotEmpty(
+                m_prompter, abfahrtsort, QStringLiteral("Bitte geben Sie den Abfahrtsort an."))
+            || !modTools::checkTextNotEmpty(
+                m_prompter, ankunftsort, QStringLiteral("Bitte geben Sie den Ankunftsort an."))
             || !modTools::checkTextNotEmpty(
                 m_prompter, fahrtzweck, QStringLiteral("Bitte geben Sie den Zweck der Fahrt an."))))
         return false;
-    if (!modTools::checkTextNotEmpty(m_prompter, entfernung,
-                                     QStringLiteral("Bitte geben Sie die Entfernung an."))
-        || !modTools::checkTextWholeNumber(
-            m_prompter, entfernung,
+    if (!modTools::checkTextNotEmpty(
+            m_prompter, entfernung, QStringLiteral("Bitte geben Sie die Entfernung an."))
+        || !modTools::checkTextWholeNumber(m_prompter, entfernung,
             QStringLiteral("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne "
                            "Kommastellen an.")))
         return false;
     if (!isMulti) {
-        return modTools::checkDepartureBeforeArrival(
-            m_prompter, abfahrtsdatum, abfahrtszeit, ankunftsdatum, ankunftszeit,
+        return modTools::checkDepartureBeforeArrival(m_prompter, abfahrtsdatum, abfahrtszeit,
+            ankunftsdatum, ankunftszeit,
             QStringLiteral("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\n"
                            "Bitte korrigieren Sie die Angaben über Ankunft und Abfahrt."));
     }
-    return modTools::checkDepartureBeforeArrival(
-               m_prompter, abfahrtsdatum, abfahrtszeit, abfahrtsdatum, ankunftszeit,
+    return modTools::checkDepartureBeforeArrival(m_prompter, abfahrtsdatum, abfahrtszeit,
+               abfahrtsdatum, ankunftszeit,
                QStringLiteral("Die Ankunftszeit liegt zeitlich nicht nach der Abfahrtszeit.\r\n\r\n"
                               "Bitte korrigieren Sie die Angaben über Ankunft und Abfahrt."))
-        && modTools::checkDateRange(
-               m_prompter, vonDatum, bisDatum,
-               QStringLiteral("Das Endedatum für den Zeitraum der Fahrtenreihe liegt zeitlich "
-                              "nicht nach dem Anfangsdatum.\r\n\r\n"
-                              "Bitte korrigieren Sie die Angaben über Beginn und Ende des "
-                              "Zeitraums."))
-        && modTools::checkWeekdaySelected(
-               m_prompter, Check1,
-               QStringLiteral("Bitte wählen Sie mindestens einen Wochentag aus,\r\n"
-                              "für den die Fahrtenreihe erstellt werden soll."));
+        && modTools::checkDateRange(m_prompter, vonDatum, bisDatum,
+            QStringLiteral("Das Endedatum für den Zeitraum der Fahrtenreihe liegt zeitlich "
+                           "nicht nach dem Anfangsdatum.\r\n\r\n"
+                           "Bitte korrigieren Sie die Angaben über Beginn und Ende des "
+                           "Zeitraums."))
+        && modTools::checkWeekdaySelected(m_prompter, Check1,
+            QStringLiteral("Bitte wählen Sie mindestens einen Wochentag aus,\r\n"
+                           "für den die Fahrtenreihe erstellt werden soll."));
 }
 
 bool frmEnterFahrt::storeRefused(const QString &error)
 {
-    m_prompter.message(error, QStringLiteral("Fehler"), Prompter::Icon::Warning,
-                       Prompter::Buttons::Ok);
+    m_prompter.message(
+        error, QStringLiteral("Fehler"), Prompter::Icon::Warning, Prompter::Buttons::Ok);
     return false;
 }
 
@@ -535,19 +533,20 @@ int frmEnterFahrt::createFahrten()
         BusyCursor busy;
         if (!checkFahrtInput(true))
             return 0;
-        std::array<bool, 7> ticked{};
+        std::array<bool, 7> ticked {};
         for (size_t i = 0; i < 7; ++i)
             ticked[i] = Check1[i]->isChecked();
         const bool autoTimes = OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime);
-        for (const QDate &day : EntryRules::seriesDays(vonDatum->value(), bisDatum->value(), ticked)) {
+        for (const QDate &day :
+            EntryRules::seriesDays(vonDatum->value(), bisDatum->value(), ticked)) {
             m_currD = day;
             const QString datum = EntryRules::dateText(day);
             if (autoTimes)
                 setNextTimesForDate(datum);
-            const Fahrten::AddResult added = m_logbook.alleFahrten.Add(
-                datum, abfahrtszeit->currentText(), datum, ankunftszeit->currentText(),
-                abfahrtsort->text(), ankunftsort->text(), fahrtzweck->text(), entfernung->text(),
-                optPrivat[0]->isChecked(), QString());
+            const Fahrten::AddResult added
+                = m_logbook.alleFahrten.Add(datum, abfahrtszeit->currentText(), datum,
+                    ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(),
+                    fahrtzweck->text(), entfernung->text(), optPrivat[0]->isChecked(), QString());
             if (!added.ok) {
                 // Trips created so far stay; the dialog stays open with its fields.
                 storeRefused(added.error);
@@ -561,8 +560,7 @@ int frmEnterFahrt::createFahrten()
         m_prompter.message(QStringLiteral("Es wurden insgesamt %1 Fahrten für den angegebenen "
                                           "Zeitraum erstellt.")
                                .arg(count),
-                           QStringLiteral("Fertig"), Prompter::Icon::Information,
-                           Prompter::Buttons::Ok);
+            QStringLiteral("Fertig"), Prompter::Icon::Information, Prompter::Buttons::Ok);
         accept();
     } else {
         m_prompter.message(QStringLiteral("Der angegebene Zeitraum für die Fahrten\r\n"
@@ -571,8 +569,8 @@ int frmEnterFahrt::createFahrten()
                                           "Es konnten keine Fahrten erstellt werden.\r\n"
                                           "\r\n"
                                           "Bitte überprüfen Sie den Zeitraum bzw. die Wochentage."),
-                           QStringLiteral("Kein Fahrten erstellt"), Prompter::Icon::Information,
-                           Prompter::Buttons::Ok);
+            QStringLiteral("Kein Fahrten erstellt"), Prompter::Icon::Information,
+            Prompter::Buttons::Ok);
     }
     return count;
 }

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDialog>
-
 #include <array>
 #include <functional>
 
@@ -30,8 +29,8 @@ class frmEnterFahrt : public QDialog
 {
     Q_OBJECT
 public:
-    frmEnterFahrt(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
-                  QWidget *parent = nullptr);
+    frmEnterFahrt(
+        OpenLogbook &logbook, Prompter &prompter, const Clock &clock, QWidget *parent = nullptr);
     ~frmEnterFahrt() override;
 
     // Modal like QDialog::exec, but hiding the dialog while a linked dialog is
@@ -46,12 +45,12 @@ public:
     void setAppSettingsOpener(DialogOpener opener) { m_openAppSettings = std::move(opener); }
 
     // The buttons' work; each returns what it achieved so callers and tests can see it.
-    bool saveFahrt(bool keepOpen);      // "&Ok" is saveFahrt(false)
-    bool saveWithReturnTrip();          // "Ok + &Rückfahrt"
-    int createFahrten();                // "&Fahrten erstellen": number of trips created
+    bool saveFahrt(bool keepOpen); // "&Ok" is saveFahrt(false)
+    bool saveWithReturnTrip(); // "Ok + &Rückfahrt"
+    int createFahrten(); // "&Fahrten erstellen": number of trips created
     void chooseVorlage(const QString &name); // an entry chosen from the template list
-    void openVorlagenEditor();          // link "Neue Vorlage erstellen.."
-    void openAppSettings();             // link "Uhrzeit unterdrücken.." / "Uhrzeit anzeigen.."
+    void openVorlagenEditor(); // link "Neue Vorlage erstellen.."
+    void openAppSettings(); // link "Uhrzeit unterdrücken.." / "Uhrzeit anzeigen.."
 
     bool checkFahrtInput(bool isMulti);
     void resetFahrtFields(bool refillVorlagen);
@@ -65,7 +64,7 @@ public:
     // The fields, under their established names.
     QComboBox *Vorlagen = nullptr;
     QLabel *newVorlage = nullptr;
-    std::array<QRadioButton *, 2> optPrivat{}; // 0 "privat", 1 "geschäftlich"
+    std::array<QRadioButton *, 2> optPrivat {}; // 0 "privat", 1 "geschäftlich"
     DatePicker *abfahrtsdatum = nullptr;
     QComboBox *abfahrtszeit = nullptr;
     QLabel *noTime = nullptr;
@@ -77,7 +76,7 @@ public:
     QLineEdit *entfernung = nullptr;
     DatePicker *vonDatum = nullptr;
     DatePicker *bisDatum = nullptr;
-    std::array<QCheckBox *, 7> Check1{}; // indexed by weekday, Sunday first
+    std::array<QCheckBox *, 7> Check1 {}; // indexed by weekday, Sunday first
     QPushButton *ok = nullptr;
     QPushButton *btnOkNewFahrt = nullptr;
     QPushButton *cancel = nullptr;

@@ -16,12 +16,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 frmFahrtVorlagen::frmFahrtVorlagen(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
     , m_logbook(logbook)
     , m_prompter(prompter)
 {
@@ -92,7 +92,7 @@ void frmFahrtVorlagen::buildUi()
     Command1 = new QPushButton(QStringLiteral("&Speichern"), this);
     Command3 = new QPushButton(QStringLiteral("Löschen"), this);
     Command2 = new QPushButton(QStringLiteral("S&chliessen"), this);
-    for (QPushButton *b : {Command1, Command3, Command2})
+    for (QPushButton *b : { Command1, Command3, Command2 })
         b->setAutoDefault(false);
     Command1->setDefault(true);
 
@@ -108,7 +108,7 @@ void frmFahrtVorlagen::buildUi()
     top->addWidget(frame);
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
-    for (QLineEdit *field : {vorlagenname, abfahrtsort, ankunftsort, fahrtzweck})
+    for (QLineEdit *field : { vorlagenname, abfahrtsort, ankunftsort, fahrtzweck })
         field->setMinimumWidth(220);
 
     connect(comboName, &QComboBox::textActivated, this, &frmFahrtVorlagen::loadVorlage);
@@ -124,10 +124,10 @@ void frmFahrtVorlagen::buildUi()
 void frmFahrtVorlagen::fillComboName()
 {
     QStringList names = m_logbook.alleVorlagen.getVorlagenNamen();
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    QCollator collator { QLocale(QLocale::German, QLocale::Germany) };
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(names.begin(), names.end(),
-                     [&collator](const QString &a, const QString &b) { return collator(a, b); });
+        [&collator](const QString &a, const QString &b) { return collator(a, b); });
     const QSignalBlocker block(comboName);
     comboName->clear();
     comboName->addItems(names);
@@ -174,15 +174,13 @@ void frmFahrtVorlagen::loadVorlage(const QString &name)
 
 bool frmFahrtVorlagen::checkVorlageInput()
 {
-    if (!modTools::checkTextNotEmpty(
-            m_prompter, vorlagenname,
+    if (!modTools::checkTextNotEmpty(m_prompter, vorlagenname,
             QStringLiteral("Bitte geben Sie einen Namen für die Vorlage an,\r\n"
                            "unter dem die Vorlage gespeichert werden soll.")))
         return false;
     bool distanceOk = true;
     if (!entfernung->text().isEmpty()) {
-        distanceOk = modTools::checkTextWholeNumber(
-            m_prompter, entfernung,
+        distanceOk = modTools::checkTextWholeNumber(m_prompter, entfernung,
             QStringLiteral("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne "
                            "Kommastellen an."));
     }
@@ -190,8 +188,8 @@ bool frmFahrtVorlagen::checkVorlageInput()
         || !fahrtzweck->text().isEmpty() || !entfernung->text().isEmpty())
         return distanceOk;
     modTools::showInputError(m_prompter,
-                             QStringLiteral("Bitte geben Sie mindestens einen Eintrag für die "
-                                            "Vorlage ein."));
+        QStringLiteral("Bitte geben Sie mindestens einen Eintrag für die "
+                       "Vorlage ein."));
     abfahrtsort->setFocus();
     return false;
 }
@@ -205,8 +203,8 @@ bool frmFahrtVorlagen::confirmOverwrite()
                                              "gespeichert.\r\n\r\n"
                                              "Soll die bestehende Vorlage überschrieben werden?")
                                   .arg(name),
-                              QStringLiteral("Bestehende Vorlage überschreiben?"),
-                              Prompter::Icon::Question, Prompter::Buttons::YesNo)
+               QStringLiteral("Bestehende Vorlage überschreiben?"), Prompter::Icon::Question,
+               Prompter::Buttons::YesNo)
         == Prompter::Answer::Yes;
 }
 
@@ -215,7 +213,7 @@ bool frmFahrtVorlagen::saveVorlage()
     if (!checkVorlageInput() || !confirmOverwrite())
         return false;
     m_logbook.alleVorlagen.Add(vorlagenname->text(), abfahrtsort->text(), ankunftsort->text(),
-                               fahrtzweck->text(), entfernung->text(), optPrivat[0]->isChecked());
+        fahrtzweck->text(), entfernung->text(), optPrivat[0]->isChecked());
     m_logbook.globalHasChanged = true;
     resetVorlageFields();
     return true;
@@ -223,8 +221,7 @@ bool frmFahrtVorlagen::saveVorlage()
 
 bool frmFahrtVorlagen::deleteVorlage()
 {
-    if (!modTools::checkTextNotEmpty(
-            m_prompter, vorlagenname,
+    if (!modTools::checkTextNotEmpty(m_prompter, vorlagenname,
             QStringLiteral("Um eine Vorlage zu löschen, wählen Sie bitte zunächst eine\r\n"
                            "Vorlage aus der Liste der bestehenden Vorlagen aus.")))
         return false;

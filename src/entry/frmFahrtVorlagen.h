@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <array>
 
 class OpenLogbook;
@@ -22,7 +21,7 @@ public:
     frmFahrtVorlagen(OpenLogbook &logbook, Prompter &prompter, QWidget *parent = nullptr);
 
     // The buttons' work, callable without clicking. Each returns whether the logbook changed.
-    bool saveVorlage();   // "&Speichern"
+    bool saveVorlage(); // "&Speichern"
     bool deleteVorlage(); // "Löschen"
     void loadVorlage(const QString &name); // an entry chosen from the list
 
@@ -35,7 +34,7 @@ public:
     // The fields, under their established names.
     QComboBox *comboName = nullptr;
     QLineEdit *vorlagenname = nullptr;
-    std::array<QRadioButton *, 2> optPrivat{}; // 0 "privat", 1 "geschäftlich"
+    std::array<QRadioButton *, 2> optPrivat {}; // 0 "privat", 1 "geschäftlich"
     QLineEdit *abfahrtsort = nullptr;
     QLineEdit *ankunftsort = nullptr;
     QLineEdit *fahrtzweck = nullptr;

@@ -13,8 +13,8 @@ namespace modTools {
 
 void showInputError(Prompter &prompter, const QString &message)
 {
-    prompter.message(message, QStringLiteral("Fehleingabe"), Prompter::Icon::Warning,
-                     Prompter::Buttons::Ok);
+    prompter.message(
+        message, QStringLiteral("Fehleingabe"), Prompter::Icon::Warning, Prompter::Buttons::Ok);
 }
 
 namespace {
@@ -58,28 +58,28 @@ bool checkTimeFormat(Prompter &prompter, QComboBox *combo, const QString &messag
         return true;
     }
     return refuse(prompter, nullptr,
-                  message
-                      + QStringLiteral("\r\nBitte verwenden Sie zur Eingabe der Zeit das Format "
-                                       "hh:mm (Stunden:Minuten)"));
+        message
+            + QStringLiteral("\r\nBitte verwenden Sie zur Eingabe der Zeit das Format "
+                             "hh:mm (Stunden:Minuten)"));
 }
 
 bool checkDepartureBeforeArrival(Prompter &prompter, const QDateEdit *abfahrtsdatum,
-                                 const QComboBox *abfahrtszeit, const QDateEdit *ankunftsdatum,
-                                 const QComboBox *ankunftszeit, const QString &message)
+    const QComboBox *abfahrtszeit, const QDateEdit *ankunftsdatum, const QComboBox *ankunftszeit,
+    const QString &message)
 {
     return EntryRules::departureBeforeArrival(abfahrtsdatum->date(), abfahrtszeit->currentText(),
-                                              ankunftsdatum->date(), ankunftszeit->currentText())
+               ankunftsdatum->date(), ankunftszeit->currentText())
         || refuse(prompter, nullptr, message);
 }
 
 bool checkDateRange(Prompter &prompter, const QDateEdit *vonDatum, const QDateEdit *bisDatum,
-                    const QString &message)
+    const QString &message)
 {
     return vonDatum->date() < bisDatum->date() || refuse(prompter, nullptr, message);
 }
 
-bool checkWeekdaySelected(Prompter &prompter, const std::array<QCheckBox *, 7> &Check1,
-                          const QString &message)
+bool checkWeekdaySelected(
+    Prompter &prompter, const std::array<QCheckBox *, 7> &Check1, const QString &message)
 {
     for (const QCheckBox *box : Check1) {
         if (box->isChecked())
@@ -99,8 +99,10 @@ void fillTimeList(QComboBox *combo)
     QStringList times;
     times.reserve(48);
     for (int h = 0; h < 24; ++h) {
-        for (int m : {0, 30})
-            times << QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+        for (int m : { 0, 30 })
+            times << QStringLiteral("%1:%2")
+                         .arg(h, 2, 10, QLatin1Char('0'))
+                         .arg(m, 2, 10, QLatin1Char('0'));
     }
     combo->clear();
     combo->addItems(times);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 
 class Prompter;
@@ -30,14 +29,14 @@ bool checkTextWholeNumber(Prompter &prompter, QLineEdit *field, const QString &m
 bool checkTimeFormat(Prompter &prompter, QComboBox *combo, const QString &message);
 
 bool checkDepartureBeforeArrival(Prompter &prompter, const QDateEdit *abfahrtsdatum,
-                                 const QComboBox *abfahrtszeit, const QDateEdit *ankunftsdatum,
-                                 const QComboBox *ankunftszeit, const QString &message);
+    const QComboBox *abfahrtszeit, const QDateEdit *ankunftsdatum, const QComboBox *ankunftszeit,
+    const QString &message);
 // The end date must be a later day than the start date.
 bool checkDateRange(Prompter &prompter, const QDateEdit *vonDatum, const QDateEdit *bisDatum,
-                    const QString &message);
+    const QString &message);
 // Check1 is indexed with Sunday first.
-bool checkWeekdaySelected(Prompter &prompter, const std::array<QCheckBox *, 7> &Check1,
-                          const QString &message);
+bool checkWeekdaySelected(
+    Prompter &prompter, const std::array<QCheckBox *, 7> &Check1, const QString &message);
 
 // Key filter of number fields: backspace (8), the digits and ":" (48..58).
 bool isNumberKey(int charCode);

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-
 #include <functional>
 
 namespace {
@@ -85,7 +84,8 @@ TEST_F(EntryFixture, NewTripPresetPrivateByTheSetting)
 // Each failing check: its message, where the focus ends, and that nothing is stored.
 TEST_F(EntryFixture, EachInputCheckFailureHasItsMessageAndFocus)
 {
-    const QString hint = s("\r\nBitte verwenden Sie zur Eingabe der Zeit das Format hh:mm (Stunden:Minuten)");
+    const QString hint
+        = s("\r\nBitte verwenden Sie zur Eingabe der Zeit das Format hh:mm (Stunden:Minuten)");
     const QString m2 = s("Bitte geben Sie die Uhrzeit der Abfahrt an.");
     const QString m3 = s("Bitte geben Sie die Uhrzeit der Ankunft an.");
     using Setup = std::function<void(frmEnterFahrt &)>;
@@ -105,52 +105,67 @@ TEST_F(EntryFixture, EachInputCheckFailureHasItsMessageAndFocus)
         QString message;
         Focus focus;
     } cases[] = {
-        {"neither private nor business", false,
-         [](frmEnterFahrt &d) {
-             d.optPrivat[1]->group()->setExclusive(false);
-             d.optPrivat[1]->setChecked(false);
-             d.optPrivat[1]->group()->setExclusive(true);
-         },
-         s("Bitte wählen Sie aus, ob es sich um eine private oder\r\num eine geschäftliche Fahrt handelt."),
-         unchanged},
-        {"empty departure time", false, departure(""), m2, [](frmEnterFahrt &d) -> QWidget * { return d.abfahrtszeit; }},
-        {"815", false, departure("815"), m2 + hint, unchanged},
-        {"08.15", false, departure("08.15"), m2 + hint, unchanged},
-        {"08:15:00", false, departure("08:15:00"), m2 + hint, unchanged},
-        {"hour 24", false, departure("24:00"), m2 + hint, unchanged},
-        {"25:99", false, departure("25:99"), m2 + hint, unchanged},
-        {"minute 60", false, departure("12:60"), m2 + hint, unchanged},
-        {"sign", false, departure("+9:30"), m2 + hint, unchanged},
-        {"comma", false, departure("9:3,"), m2 + hint, unchanged},
-        {"empty arrival time", false, arrival(""), m3, [](frmEnterFahrt &d) -> QWidget * { return d.ankunftszeit; }},
-        {"arrival 9:75", false, arrival("9:75"), m3 + hint, unchanged},
-        {"no departure place", false, [](frmEnterFahrt &d) { d.abfahrtsort->clear(); },
-         s("Bitte geben Sie den Abfahrtsort an."), [](frmEnterFahrt &d) -> QWidget * { return d.abfahrtsort; }},
-        {"no arrival place", false, [](frmEnterFahrt &d) { d.ankunftsort->clear(); },
-         s("Bitte geben Sie den Ankunftsort an."), [](frmEnterFahrt &d) -> QWidget * { return d.ankunftsort; }},
-        {"no purpose", false, [](frmEnterFahrt &d) { d.fahrtzweck->clear(); },
-         s("Bitte geben Sie den Zweck der Fahrt an."), [](frmEnterFahrt &d) -> QWidget * { return d.fahrtzweck; }},
-        {"no distance", false, [](frmEnterFahrt &d) { d.entfernung->clear(); },
-         s("Bitte geben Sie die Entfernung an."), [](frmEnterFahrt &d) -> QWidget * { return d.entfernung; }},
-        {"distance 12,5", false, [](frmEnterFahrt &d) { d.entfernung->setText(QStringLiteral("12,5")); },
-         s("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne Kommastellen an."),
-         [](frmEnterFahrt &d) -> QWidget * { return d.entfernung; }},
-        {"same day, same time", false, arrival("08:00"),
-         s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\nBitte korrigieren Sie die Angaben über Ankunft und Abfahrt."),
-         unchanged},
-        {"arrival the day before", false, [](frmEnterFahrt &d) { d.ankunftsdatum->setDate(QDate(2008, 3, 2)); },
-         s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\nBitte korrigieren Sie die Angaben über Ankunft und Abfahrt."),
-         unchanged},
-        {"series: arrival before departure", true, arrival("07:30"),
-         s("Die Ankunftszeit liegt zeitlich nicht nach der Abfahrtszeit.\r\n\r\nBitte korrigieren Sie die Angaben über Ankunft und Abfahrt."),
-         unchanged},
-        {"series: one day only", true, [](frmEnterFahrt &d) { d.bisDatum->setDate(d.vonDatum->date()); },
-         s("Das Endedatum für den Zeitraum der Fahrtenreihe liegt zeitlich nicht nach dem Anfangsdatum.\r\n\r\n"
-           "Bitte korrigieren Sie die Angaben über Beginn und Ende des Zeitraums."),
-         unchanged},
-        {"series: no weekday", true, [](frmEnterFahrt &d) { d.Check1[1]->setChecked(false); },
-         s("Bitte wählen Sie mindestens einen Wochentag aus,\r\nfür den die Fahrtenreihe erstellt werden soll."),
-         unchanged},
+        { "neither private nor business", false,
+            [](frmEnterFahrt &d) {
+                d.optPrivat[1]->group()->setExclusive(false);
+                d.optPrivat[1]->setChecked(false);
+                d.optPrivat[1]->group()->setExclusive(true);
+            },
+            s("Bitte wählen Sie aus, ob es sich um eine private oder\r\num eine geschäftliche "
+              "Fahrt handelt."),
+            unchanged },
+        { "empty departure time", false, departure(""), m2,
+            [](frmEnterFahrt &d) -> QWidget * { return d.abfahrtszeit; } },
+        { "815", false, departure("815"), m2 + hint, unchanged },
+        { "08.15", false, departure("08.15"), m2 + hint, unchanged },
+        { "08:15:00", false, departure("08:15:00"), m2 + hint, unchanged },
+        { "hour 24", false, departure("24:00"), m2 + hint, unchanged },
+        { "25:99", false, departure("25:99"), m2 + hint, unchanged },
+        { "minute 60", false, departure("12:60"), m2 + hint, unchanged },
+        { "sign", false, departure("+9:30"), m2 + hint, unchanged },
+        { "comma", false, departure("9:3,"), m2 + hint, unchanged },
+        { "empty arrival time", false, arrival(""), m3,
+            [](frmEnterFahrt &d) -> QWidget * { return d.ankunftszeit; } },
+        { "arrival 9:75", false, arrival("9:75"), m3 + hint, unchanged },
+        { "no departure place", false, [](frmEnterFahrt &d) { d.abfahrtsort->clear(); },
+            s("Bitte geben Sie den Abfahrtsort an."),
+            [](frmEnterFahrt &d) -> QWidget * { return d.abfahrtsort; } },
+        { "no arrival place", false, [](frmEnterFahrt &d) { d.ankunftsort->clear(); },
+            s("Bitte geben Sie den Ankunftsort an."),
+            [](frmEnterFahrt &d) -> QWidget * { return d.ankunftsort; } },
+        { "no purpose", false, [](frmEnterFahrt &d) { d.fahrtzweck->clear(); },
+            s("Bitte geben Sie den Zweck der Fahrt an."),
+            [](frmEnterFahrt &d) -> QWidget * { return d.fahrtzweck; } },
+        { "no distance", false, [](frmEnterFahrt &d) { d.entfernung->clear(); },
+            s("Bitte geben Sie die Entfernung an."),
+            [](frmEnterFahrt &d) -> QWidget * { return d.entfernung; } },
+        { "distance 12,5", false,
+            [](frmEnterFahrt &d) { d.entfernung->setText(QStringLiteral("12,5")); },
+            s("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne Kommastellen an."),
+            [](frmEnterFahrt &d) -> QWidget * { return d.entfernung; } },
+        { "same day, same time", false, arrival("08:00"),
+            s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\nBitte korrigieren Sie die "
+              "Angaben über Ankunft und Abfahrt."),
+            unchanged },
+        { "arrival the day before", false,
+            [](frmEnterFahrt &d) { d.ankunftsdatum->setDate(QDate(2008, 3, 2)); },
+            s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\nBitte korrigieren Sie die "
+              "Angaben über Ankunft und Abfahrt."),
+            unchanged },
+        { "series: arrival before departure", true, arrival("07:30"),
+            s("Die Ankunftszeit liegt zeitlich nicht nach der Abfahrtszeit.\r\n\r\nBitte "
+              "korrigieren Sie die Angaben über Ankunft und Abfahrt."),
+            unchanged },
+        { "series: one day only", true,
+            [](frmEnterFahrt &d) { d.bisDatum->setDate(d.vonDatum->date()); },
+            s("Das Endedatum für den Zeitraum der Fahrtenreihe liegt zeitlich nicht nach dem "
+              "Anfangsdatum.\r\n\r\n"
+              "Bitte korrigieren Sie die Angaben über Beginn und Ende des Zeitraums."),
+            unchanged },
+        { "series: no weekday", true, [](frmEnterFahrt &d) { d.Check1[1]->setChecked(false); },
+            s("Bitte wählen Sie mindestens einen Wochentag aus,\r\nfür den die Fahrtenreihe "
+              "erstellt werden soll."),
+            unchanged },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,21 +200,23 @@ TEST_F(EntryFixture, InputThatPassesTheChecks)
         const char *name;
         std::function<void(frmEnterFahrt &)> setup;
     } cases[] = {
-        {"private trip without places and purpose",
-         [](frmEnterFahrt &d) {
-             d.optPrivat[0]->setChecked(true);
-             d.abfahrtsort->clear();
-             d.ankunftsort->clear();
-             d.fahrtzweck->clear();
-             d.entfernung->setText(QStringLiteral("12"));
-         }},
-        {"distance 0012", [](frmEnterFahrt &d) { d.entfernung->setText(QStringLiteral("0012")); }},
-        {"arrival the next day earlier in the day",
-         [](frmEnterFahrt &d) {
-             d.abfahrtszeit->setEditText(QStringLiteral("10:00"));
-             d.ankunftsdatum->setDate(QDate(2008, 3, 4));
-         }},
-        {"blanks count as a place", [](frmEnterFahrt &d) { d.abfahrtsort->setText(QStringLiteral(" ")); }},
+        { "private trip without places and purpose",
+            [](frmEnterFahrt &d) {
+                d.optPrivat[0]->setChecked(true);
+                d.abfahrtsort->clear();
+                d.ankunftsort->clear();
+                d.fahrtzweck->clear();
+                d.entfernung->setText(QStringLiteral("12"));
+            } },
+        { "distance 0012",
+            [](frmEnterFahrt &d) { d.entfernung->setText(QStringLiteral("0012")); } },
+        { "arrival the next day earlier in the day",
+            [](frmEnterFahrt &d) {
+                d.abfahrtszeit->setEditText(QStringLiteral("10:00"));
+                d.ankunftsdatum->setDate(QDate(2008, 3, 4));
+            } },
+        { "blanks count as a place",
+            [](frmEnterFahrt &d) { d.abfahrtsort->setText(QStringLiteral(" ")); } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +275,7 @@ TEST_P(EditInBothModes, OkReplacesTheTripAndCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditInBothModes, ::testing::Values(false, true),
-                         [](const auto &p) { return p.param ? "Professional" : "Standard"; });
+    [](const auto &p) { return p.param ? "Professional" : "Standard"; });
 
 TEST_F(EntryFixture, DuplicateStoresANewTripAndLeavesTheSource)
 {
@@ -286,11 +303,11 @@ TEST_F(EntryFixture, ReturnTripByThePurposeSetting)
         const char *zweck;
         const char *expected;
     } cases[] = {
-        {"0", "Kunde", "Kunde (Rückfahrt)"},
-        {"", "Kunde", "Kunde (Rückfahrt)"},
-        {"0", "", " (Rückfahrt)"},
-        {"1", "Kunde", "Kunde"},
-        {"2", "Kunde", ""},
+        { "0", "Kunde", "Kunde (Rückfahrt)" },
+        { "", "Kunde", "Kunde (Rückfahrt)" },
+        { "0", "", " (Rückfahrt)" },
+        { "1", "Kunde", "Kunde" },
+        { "2", "Kunde", "" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.setting);
@@ -392,7 +409,7 @@ TEST_F(EntryFixture, SeriesOverAWeekWithTwoWeekdays)
     EXPECT_EQ(logbook.alleFahrten.Item(2)->abfahrtsdatum(), s("05.03.2008"));
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().text,
-              s("Es wurden insgesamt 2 Fahrten für den angegebenen Zeitraum erstellt."));
+        s("Es wurden insgesamt 2 Fahrten für den angegebenen Zeitraum erstellt."));
     EXPECT_EQ(prompter.last().title, s("Fertig"));
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Information);
     EXPECT_FALSE(dlg->isVisible());
@@ -411,9 +428,9 @@ TEST_F(EntryFixture, SeriesWithoutAMatchingDayCreatesNothingAndStaysOpen)
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().title, s("Kein Fahrten erstellt"));
     EXPECT_EQ(prompter.last().text,
-              s("Der angegebene Zeitraum für die Fahrten\r\nbeinhaltet keinen der ausgwählten "
-                "Wochentage.\r\n\r\nEs konnten keine Fahrten erstellt werden.\r\n\r\n"
-                "Bitte überprüfen Sie den Zeitraum bzw. die Wochentage."));
+        s("Der angegebene Zeitraum für die Fahrten\r\nbeinhaltet keinen der ausgwählten "
+          "Wochentage.\r\n\r\nEs konnten keine Fahrten erstellt werden.\r\n\r\n"
+          "Bitte überprüfen Sie den Zeitraum bzw. die Wochentage."));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -493,7 +510,7 @@ TEST_F(EntryFixture, TemplateChoiceFillsTheTripAndResetsTheTimes)
     logbook.alleVorlagen.Add(s("Büro"), s("Haus"), s("Büro"), s("Arbeit"), s("15"), true);
     logbook.alleVorlagen.Add(s("Bus"), s("X"), s("Y"), s("Z"), s("1"), false);
     auto dlg = open();
-    EXPECT_EQ(listOf(dlg->Vorlagen), (QStringList{s("Büro"), s("Bus"), s("zoo")}));
+    EXPECT_EQ(listOf(dlg->Vorlagen), (QStringList { s("Büro"), s("Bus"), s("zoo") }));
 
     dlg->abfahrtsdatum->setDate(day(7));
     dlg->abfahrtszeit->setEditText(s("13:00"));
@@ -523,7 +540,7 @@ TEST_F(EntryFixture, LinksHideTheDialogWhileTheOtherDialogIsOpen)
     dlg->openVorlagenEditor();
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(listOf(dlg->Vorlagen), QStringList{s("Neu")});
+    EXPECT_EQ(listOf(dlg->Vorlagen), QStringList { s("Neu") });
     EXPECT_EQ(dlg->abfahrtsort->text(), s("kept"));
 
     dlg->setAppSettingsOpener([&](QWidget *) { logbook.settingsSuppressEnterTime = s("true"); });
@@ -570,7 +587,7 @@ TEST_F(EntryFixture, AFullLogbookRefusesTheTripAndKeepsTheFields)
     EXPECT_FALSE(dlg->saveFahrt(false));
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().text,
-              s("Das Fahrtenbuch ist voll: es kann höchstens 32767 Fahrten aufnehmen."));
+        s("Das Fahrtenbuch ist voll: es kann höchstens 32767 Fahrten aufnehmen."));
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
     EXPECT_EQ(dlg->abfahrtsort->text(), s("A"));
     EXPECT_EQ(dlg->entfernung->text(), s("42"));
@@ -588,7 +605,7 @@ TEST_F(EntryFixture, AFullLogbookRefusesTheTripAndKeepsTheFields)
 
 TEST_F(EntryFixture, EscapeClosesInBothLayouts)
 {
-    for (bool series : {false, true}) {
+    for (bool series : { false, true }) {
         auto dlg = open({}, series);
         QTest::keyClick(dlg->abfahrtsort, Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible()) << series;
@@ -597,14 +614,14 @@ TEST_F(EntryFixture, EscapeClosesInBothLayouts)
 
 TEST(modTools, NumberKeysAndNumbers)
 {
-    for (int code : {8, 48, 53, 57, 58})
+    for (int code : { 8, 48, 53, 57, 58 })
         EXPECT_TRUE(modTools::isNumberKey(code)) << code;
-    for (int code : {44, 45, 46, 47, 59, 65, 97, 13, 9, 27, 127})
+    for (int code : { 44, 45, 46, 47, 59, 65, 97, 13, 9, 27, 127 })
         EXPECT_FALSE(modTools::isNumberKey(code)) << code;
 
     ScriptedPrompter prompter;
     QLineEdit field;
-    for (const char *number : {"12", "-1,5", "1.234,5", " 3 "}) {
+    for (const char *number : { "12", "-1,5", "1.234,5", " 3 " }) {
         field.setText(QString::fromUtf8(number));
         EXPECT_TRUE(modTools::checkTextNumeric(prompter, &field, QStringLiteral("x"))) << number;
     }

@@ -11,9 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // An open logbook, a scripted prompter and a clock at Monday 03.03.2008, 09:41.
@@ -48,10 +46,10 @@ protected:
     }
 
     const fahrt &addTrip(const QString &datum, const QString &von, const QString &bis,
-                         const QString &zweck = QStringLiteral("Kunde"))
+        const QString &zweck = QStringLiteral("Kunde"))
     {
         logbook.alleFahrten.Add(datum, von, datum, bis, QStringLiteral("A"), QStringLiteral("B"),
-                                zweck, QStringLiteral("10"), false, {});
+            zweck, QStringLiteral("10"), false, {});
         return *logbook.alleFahrten.Item(logbook.alleFahrten.Count());
     }
 
@@ -66,5 +64,5 @@ protected:
 
     OpenLogbook logbook;
     ScriptedPrompter prompter;
-    FixedClock clock{QDate(2008, 3, 3), QTime(9, 41)};
+    FixedClock clock { QDate(2008, 3, 3), QTime(9, 41) };
 };

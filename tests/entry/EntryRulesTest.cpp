@@ -1,4 +1,5 @@
 #include "entry/EntryRules.h"
+
 #include "model/Fahrten.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,27 @@ TEST(EntryRules, TimeTextsAreCompletedOrRefused)
         const char *input;
         const char *expected;
     } cases[] = {
-        {"09:30", "09:30"},     {"9:30", "09:30"},      {"8:15", "08:15"},
-        {"00:00", "00:00"},     {"23:59", "23:59"},     {"0:00", "00:00"},
-        {"24:00", "<refused>"}, {"25:99", "<refused>"}, {"12:60", "<refused>"},
-        {"815", "<refused>"},   {"08.15", "<refused>"}, {"08:15:00", "<refused>"},
-        {"+9:30", "<refused>"}, {"-1:30", "<refused>"}, {" 9:30", "<refused>"},
-        {"1,:30", "<refused>"}, {"9:3,", "<refused>"},  {"09:+5", "<refused>"},
-        {"", "<refused>"},      {"ab:cd", "<refused>"}, {"٠٩:٣٠", "<refused>"},
+        { "09:30", "09:30" },
+        { "9:30", "09:30" },
+        { "8:15", "08:15" },
+        { "00:00", "00:00" },
+        { "23:59", "23:59" },
+        { "0:00", "00:00" },
+        { "24:00", "<refused>" },
+        { "25:99", "<refused>" },
+        { "12:60", "<refused>" },
+        { "815", "<refused>" },
+        { "08.15", "<refused>" },
+        { "08:15:00", "<refused>" },
+        { "+9:30", "<refused>" },
+        { "-1:30", "<refused>" },
+        { " 9:30", "<refused>" },
+        { "1,:30", "<refused>" },
+        { "9:3,", "<refused>" },
+        { "09:+5", "<refused>" },
+        { "", "<refused>" },
+        { "ab:cd", "<refused>" },
+        { "٠٩:٣٠", "<refused>" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(str(normalizedTime(QString::fromUtf8(c.input))), QString::fromUtf8(c.expected))
@@ -36,9 +51,9 @@ TEST(EntryRules, TimeTextsAreCompletedOrRefused)
 
 TEST(EntryRules, WholeNumbers)
 {
-    for (const char *yes : {"12", "0012", " 7 ", "-5", "+3"})
+    for (const char *yes : { "12", "0012", " 7 ", "-5", "+3" })
         EXPECT_TRUE(isWholeNumber(QString::fromUtf8(yes))) << yes;
-    for (const char *no : {"", " ", "12,5", "1.000", "12a", "-", "1 2", "1e3"})
+    for (const char *no : { "", " ", "12,5", "1.000", "12a", "-", "1 2", "1e3" })
         EXPECT_FALSE(isWholeNumber(QString::fromUtf8(no))) << no;
 }
 
@@ -46,13 +61,15 @@ TEST(EntryRules, DepartureBeforeArrival)
 {
     const QDate day(2007, 3, 12);
     EXPECT_TRUE(departureBeforeArrival(day, QStringLiteral("09:00"), day, QStringLiteral("10:00")));
-    EXPECT_FALSE(departureBeforeArrival(day, QStringLiteral("10:00"), day, QStringLiteral("10:00")));
-    EXPECT_FALSE(departureBeforeArrival(day, QStringLiteral("10:00"), day, QStringLiteral("09:59")));
+    EXPECT_FALSE(
+        departureBeforeArrival(day, QStringLiteral("10:00"), day, QStringLiteral("10:00")));
+    EXPECT_FALSE(
+        departureBeforeArrival(day, QStringLiteral("10:00"), day, QStringLiteral("09:59")));
     // The next day wins over the times; an earlier day loses whatever the times say.
-    EXPECT_TRUE(departureBeforeArrival(day, QStringLiteral("10:00"), day.addDays(1),
-                                       QStringLiteral("09:00")));
-    EXPECT_FALSE(departureBeforeArrival(day.addDays(1), QStringLiteral("08:00"), day,
-                                        QStringLiteral("09:00")));
+    EXPECT_TRUE(departureBeforeArrival(
+        day, QStringLiteral("10:00"), day.addDays(1), QStringLiteral("09:00")));
+    EXPECT_FALSE(departureBeforeArrival(
+        day.addDays(1), QStringLiteral("08:00"), day, QStringLiteral("09:00")));
 }
 
 TEST(EntryRules, NextQuarterHour)
@@ -62,12 +79,20 @@ TEST(EntryRules, NextQuarterHour)
         const char *zeit;
         const char *next;
     } cases[] = {
-        {"", "00:00"},      {"00:00", "00:15"}, {"10:30", "10:45"}, {"10:45", "11:00"},
-        {"09:45", "10:00"}, {"23:00", "23:15"}, {"23:15", "23:30"}, {"23:30", "00:00"},
-        {"23:45", "00:00"}, {"10:10", "10:10"},
+        { "", "00:00" },
+        { "00:00", "00:15" },
+        { "10:30", "10:45" },
+        { "10:45", "11:00" },
+        { "09:45", "10:00" },
+        { "23:00", "23:15" },
+        { "23:15", "23:30" },
+        { "23:30", "00:00" },
+        { "23:45", "00:00" },
+        { "10:10", "10:10" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(getNextQuarterHour(QString::fromUtf8(c.zeit)), QString::fromUtf8(c.next)) << c.zeit;
+        EXPECT_EQ(getNextQuarterHour(QString::fromUtf8(c.zeit)), QString::fromUtf8(c.next))
+            << c.zeit;
 }
 
 TEST(EntryRules, LatestDepartureCountsDeletedTripsAndOnlyThatDay)
@@ -75,12 +100,12 @@ TEST(EntryRules, LatestDepartureCountsDeletedTripsAndOnlyThatDay)
     Fahrten f;
     const QString day = QStringLiteral("03.03.2008");
     EXPECT_EQ(latestDepartureOn(f, day), QStringLiteral("00:00"));
-    f.Add(day, QStringLiteral("00:15"), day, QStringLiteral("00:30"), {}, {}, {}, QStringLiteral("1"),
-          false, {});
-    f.Add(day, QStringLiteral("08:00"), day, QStringLiteral("09:00"), {}, {}, {}, QStringLiteral("1"),
-          false, {});
+    f.Add(day, QStringLiteral("00:15"), day, QStringLiteral("00:30"), {}, {}, {},
+        QStringLiteral("1"), false, {});
+    f.Add(day, QStringLiteral("08:00"), day, QStringLiteral("09:00"), {}, {}, {},
+        QStringLiteral("1"), false, {});
     f.Add(QStringLiteral("04.03.2008"), QStringLiteral("23:15"), QStringLiteral("04.03.2008"),
-          QStringLiteral("23:30"), {}, {}, {}, QStringLiteral("1"), false, {});
+        QStringLiteral("23:30"), {}, {}, {}, QStringLiteral("1"), false, {});
     f.Remove(QStringLiteral("2"));
     EXPECT_EQ(latestDepartureOn(f, day), QStringLiteral("08:00"));
     EXPECT_EQ(latestDepartureOn(f, QStringLiteral("04.03.2008")), QStringLiteral("23:15"));
@@ -99,18 +124,18 @@ TEST(EntryRules, ReturnTripPurpose)
 
 TEST(EntryRules, SeriesDaysFollowTheTickedWeekdays)
 {
-    std::array<bool, 7> ticked{};
+    std::array<bool, 7> ticked {};
     ticked[1] = true; // Monday
     ticked[3] = true; // Wednesday
     const QList<QDate> days = seriesDays(QDate(2008, 3, 3), QDate(2008, 3, 9), ticked);
-    EXPECT_EQ(days, (QList<QDate>{QDate(2008, 3, 3), QDate(2008, 3, 5)}));
+    EXPECT_EQ(days, (QList<QDate> { QDate(2008, 3, 3), QDate(2008, 3, 5) }));
 
-    std::array<bool, 7> sundayOnly{};
+    std::array<bool, 7> sundayOnly {};
     sundayOnly[0] = true;
     EXPECT_EQ(seriesDays(QDate(2008, 3, 3), QDate(2008, 3, 9), sundayOnly),
-              (QList<QDate>{QDate(2008, 3, 9)}));
+        (QList<QDate> { QDate(2008, 3, 9) }));
 
-    std::array<bool, 7> friday{};
+    std::array<bool, 7> friday {};
     friday[5] = true;
     EXPECT_TRUE(seriesDays(QDate(2008, 3, 3), QDate(2008, 3, 4), friday).isEmpty());
 }

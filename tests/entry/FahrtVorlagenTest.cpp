@@ -52,9 +52,15 @@ TEST_F(VorlagenFixture, SaveChecksTheInput)
         const char *message;
         int focus; // 0 name, 1 abfahrtsort, 2 entfernung
     } cases[] = {
-        {"no name", "", "5", "Bitte geben Sie einen Namen für die Vorlage an,\r\nunter dem die Vorlage gespeichert werden soll.", 0},
-        {"only a name", "Büro", "", "Bitte geben Sie mindestens einen Eintrag für die Vorlage ein.", 1},
-        {"distance 12,5", "Büro", "12,5", "Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne Kommastellen an.", 2},
+        { "no name", "", "5",
+            "Bitte geben Sie einen Namen für die Vorlage an,\r\nunter dem die Vorlage gespeichert "
+            "werden soll.",
+            0 },
+        { "only a name", "Büro", "",
+            "Bitte geben Sie mindestens einen Eintrag für die Vorlage ein.", 1 },
+        { "distance 12,5", "Büro", "12,5",
+            "Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne Kommastellen an.",
+            2 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +71,7 @@ TEST_F(VorlagenFixture, SaveChecksTheInput)
         dlg->Command2->setFocus();
         dlg->Command1->click();
         expectInputError(QString::fromUtf8(c.message));
-        QWidget *const focus[] = {dlg->vorlagenname, dlg->abfahrtsort, dlg->entfernung};
+        QWidget *const focus[] = { dlg->vorlagenname, dlg->abfahrtsort, dlg->entfernung };
         EXPECT_EQ(dlg->focusWidget(), focus[c.focus]);
         EXPECT_EQ(logbook.alleVorlagen.Count(), 0);
         EXPECT_EQ(dlg->vorlagenname->text(), QString::fromUtf8(c.vorlagenname));
@@ -93,7 +99,7 @@ TEST_F(VorlagenFixture, SaveANewTemplateWithNameAndPurpose)
     // Reset: empty fields, the list holds the new name without a selection.
     EXPECT_EQ(dlg->vorlagenname->text(), QString());
     EXPECT_EQ(dlg->fahrtzweck->text(), QString());
-    EXPECT_EQ(listOf(dlg->comboName), QStringList{s("Büro")});
+    EXPECT_EQ(listOf(dlg->comboName), QStringList { s("Büro") });
     EXPECT_EQ(dlg->comboName->currentIndex(), -1);
 }
 
@@ -108,8 +114,8 @@ TEST_F(VorlagenFixture, OverwriteAsksAndNoKeepsEverything)
     EXPECT_FALSE(dlg->saveVorlage());
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().text,
-              s("Es ist bereits eine Vorlage mit dem Namen 'Büro' gespeichert.\r\n\r\n"
-                "Soll die bestehende Vorlage überschrieben werden?"));
+        s("Es ist bereits eine Vorlage mit dem Namen 'Büro' gespeichert.\r\n\r\n"
+          "Soll die bestehende Vorlage überschrieben werden?"));
     EXPECT_EQ(prompter.last().title, s("Bestehende Vorlage überschreiben?"));
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Question);
     EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNo);
@@ -141,7 +147,7 @@ TEST_F(VorlagenFixture, LoadingFromTheListFillsTheFields)
     logbook.alleVorlagen.Add(s("Büro"), s("Haus"), s("Firma"), s("Arbeit"), s("15"), true);
     logbook.alleVorlagen.Add(s("Arzt"), s("Haus"), s("Praxis"), s("Termin"), s("4"), false);
     auto dlg = openEditor();
-    EXPECT_EQ(listOf(dlg->comboName), (QStringList{s("Arzt"), s("Büro")}));
+    EXPECT_EQ(listOf(dlg->comboName), (QStringList { s("Arzt"), s("Büro") }));
 
     dlg->vorlagenname->setText(s("anders"));
     choose(*dlg, s("Büro"));
@@ -188,7 +194,8 @@ TEST_F(VorlagenFixture, DeletePaths)
     prompter.queueAnswer(Prompter::Answer::No);
     EXPECT_FALSE(dlg->deleteVorlage());
     ASSERT_EQ(prompter.count(), 1);
-    EXPECT_EQ(prompter.last().text, s("Sind Sie sicher, dass Sie diese Fahrtvorlage löschen möchten?"));
+    EXPECT_EQ(
+        prompter.last().text, s("Sind Sie sicher, dass Sie diese Fahrtvorlage löschen möchten?"));
     EXPECT_EQ(prompter.last().title, s("Vorlage löschen"));
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
     EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNo);

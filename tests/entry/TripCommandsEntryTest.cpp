@@ -1,5 +1,4 @@
 #include "../mainwindow/MainWindowFixture.h"
-
 #include "entry/DatePicker.h"
 #include "entry/frmEnterFahrt.h"
 #include "grid/GridView.h"
@@ -51,9 +50,9 @@ protected:
 TEST_F(TripCommandsEntryTest, EntryCommandsAreEnabled)
 {
     start();
-    for (const QString &name : {u"newFahrtMenu"_s, u"mEditFahrt"_s, u"mCopyFahrt"_s, u"newFahrtReihe"_s,
-                                u"tbNeueFahrt"_s, u"tbBearbeiten"_s, u"tbDuplizieren"_s,
-                                u"tbFahrtenreihe"_s, u"popNewFahrt"_s})
+    for (const QString &name :
+        { u"newFahrtMenu"_s, u"mEditFahrt"_s, u"mCopyFahrt"_s, u"newFahrtReihe"_s, u"tbNeueFahrt"_s,
+            u"tbBearbeiten"_s, u"tbDuplizieren"_s, u"tbFahrtenreihe"_s, u"popNewFahrt"_s })
         EXPECT_TRUE(window->action(name)->isEnabled()) << name.toStdString();
 }
 
@@ -124,10 +123,10 @@ TEST_F(TripCommandsEntryTest, ProfessionalModeRefusesEditAndDuplicateOfADeletedT
         std::function<void()> command;
         QString message;
     } cases[] = {
-        {[this] { window->tripCommands().editSelectedFahrt(); },
-         u"Eine gelöschte Fahrt kann nicht bearbeitet werden"_s},
-        {[this] { window->tripCommands().duplicateSelectedFahrt(); },
-         u"Eine gelöschte Fahrt kann nicht dupliziert werden"_s},
+        { [this] { window->tripCommands().editSelectedFahrt(); },
+            u"Eine gelöschte Fahrt kann nicht bearbeitet werden"_s },
+        { [this] { window->tripCommands().duplicateSelectedFahrt(); },
+            u"Eine gelöschte Fahrt kann nicht dupliziert werden"_s },
     };
     for (const auto &c : cases) {
         prompter.clear();
@@ -158,7 +157,8 @@ TEST_F(TripCommandsEntryTest, EditWithoutASelectedTripAsksToChooseOne)
     list().selectRow(0);
     window->tripCommands().editSelectedFahrt();
     ASSERT_EQ(prompter.count(), 1);
-    EXPECT_EQ(prompter.last().text, u"Bitte wählen Sie zunächst die Fahrt aus, die bearbeitet werden soll."_s);
+    EXPECT_EQ(prompter.last().text,
+        u"Bitte wählen Sie zunächst die Fahrt aus, die bearbeitet werden soll."_s);
     EXPECT_EQ(prompter.last().title, u"Fehleingabe"_s);
 }
 
@@ -193,7 +193,7 @@ TEST_P(EditFromTheList, EnterEditsTheSelectedTrip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditFromTheList, ::testing::Values(false, true),
-                         [](const auto &p) { return p.param ? "Professional" : "Standard"; });
+    [](const auto &p) { return p.param ? "Professional" : "Standard"; });
 
 TEST_F(TripCommandsEntryTest, DoubleClickCountsAsAChangeAndEdits)
 {
@@ -201,7 +201,8 @@ TEST_F(TripCommandsEntryTest, DoubleClickCountsAsAChangeAndEdits)
     selectKey(u"2"_s);
     onEntryDialog([](frmEnterFahrt &) {});
     GridView &view = list().view();
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.currentIndex()).center());
+    QTest::mouseDClick(
+        view.viewport(), Qt::LeftButton, {}, view.visualRect(view.currentIndex()).center());
     EXPECT_EQ(seenKey, u"2"_s);
     EXPECT_TRUE(lb().globalHasChanged);
 }
