@@ -5,13 +5,11 @@
 #include "storage/modCrypt.h"
 #include "storage/modFiles.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QDate>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -21,16 +19,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kPlaces = {
-    u"Berlin, Friedrichstraße 112"_s, u"Hamburg"_s, u"München, Leopoldstr. 8"_s,
-    u"Köln Hauptbahnhof"_s, u"Frankfurt am Main, Messe"_s, u"Düsseldorf"_s,
-    u"Stuttgart-Vaihingen, Industriestraße 4"_s, u"Leipzig"_s, u"Büro"_s,
-    u"Kunde Schäfer GmbH, Nürnberg"_s};
-const QStringList kPurposes = {
-    u"Kundenbesuch"_s, u"Besprechung mit Herrn Özdemir wegen Angebot 2007/114"_s,
-    u"Fahrt zur Baustelle"_s, u"Messebesuch und Abendessen mit Kunden"_s, u"Einkauf"_s,
-    u"Wartung des Fahrzeugs in der Werkstatt"_s, u"Privatfahrt"_s,
-    u"Abholung von Ersatzteilen beim Lieferanten"_s};
+const QStringList kPlaces = { u"Berlin, Friedrichstraße 112"_s, u"Hamburg"_s,
+    u"München, Leopoldstr. 8"_s, u"Köln Hauptbahnhof"_s, u"Frankfurt am Main, Messe"_s,
+    u"Düsseldorf"_s, u"Stuttgart-Vaihingen, Industriestraße 4"_s, u"Leipzig"_s, u"Büro"_s,
+    u"Kunde Schäfer GmbH, Nürnberg"_s };
+const QStringList kPurposes
+    = { u"Kundenbesuch"_s, u"Besprechung mit Herrn Özdemir wegen Angebot 2007/114"_s,
+          u"Fahrt zur Baustelle"_s, u"Messebesuch und Abendessen mit Kunden"_s, u"Einkauf"_s,
+          u"Wartung des Fahrzeugs in der Werkstatt"_s, u"Privatfahrt"_s,
+          u"Abholung von Ersatzteilen beim Lieferanten"_s };
 
 std::unique_ptr<OpenLogbook> makeLogbook(int trips)
 {
@@ -45,8 +42,8 @@ std::unique_ptr<OpenLogbook> makeLogbook(int trips)
     lb->dieEinstellungen.setBeschreibung(u"Dienstwagen 2007"_s);
     for (int i = 0; i < 12; ++i)
         lb->alleVorlagen.Add(u"Vorlage %1"_s.arg(i), kPlaces[i % kPlaces.size()],
-                             kPlaces[(i + 3) % kPlaces.size()], kPurposes[i % kPurposes.size()],
-                             QString::number(10 + i * 7), i % 3 == 0);
+            kPlaces[(i + 3) % kPlaces.size()], kPurposes[i % kPurposes.size()],
+            QString::number(10 + i * 7), i % 3 == 0);
 
     QRandomGenerator rng(7);
     QDate day(2007, 1, 1);
@@ -57,10 +54,14 @@ std::unique_ptr<OpenLogbook> makeLogbook(int trips)
         const int h = 6 + rng.bounded(12);
         const QString from = kPlaces[rng.bounded(kPlaces.size())];
         const QString to = kPlaces[rng.bounded(kPlaces.size())];
-        lb->alleFahrten.Add(date, u"%1:%2"_s.arg(h, 2, 10, QLatin1Char('0')).arg(rng.bounded(60), 2, 10, QLatin1Char('0')),
-                            date, u"%1:%2"_s.arg(h + 1, 2, 10, QLatin1Char('0')).arg(rng.bounded(60), 2, 10, QLatin1Char('0')),
-                            from, to, kPurposes[rng.bounded(kPurposes.size())],
-                            QString::number(1 + rng.bounded(600)), rng.bounded(5) == 0, {});
+        lb->alleFahrten.Add(date,
+            u"%1:%2"_s.arg(h, 2, 10, QLatin1Char('0'))
+                .arg(rng.bounded(60), 2, 10, QLatin1Char('0')),
+            date,
+            u"%1:%2"_s.arg(h + 1, 2, 10, QLatin1Char('0'))
+                .arg(rng.bounded(60), 2, 10, QLatin1Char('0')),
+            from, to, kPurposes[rng.bounded(kPurposes.size())],
+            QString::number(1 + rng.bounded(600)), rng.bounded(5) == 0, {});
         if (rng.bounded(40) == 0)
             lb->alleFahrten.Remove(lb->alleFahrten.Count());
     }
@@ -184,8 +185,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    for (const char *size : {"1000", "32767"}) {
-        for (const auto *times : {&reporter.realTimes, &reporter.cpuTimes}) {
+    for (const char *size : { "1000", "32767" }) {
+        for (const auto *times : { &reporter.realTimes, &reporter.cpuTimes }) {
             const auto t = [&](const char *name) {
                 const auto it = times->find(std::string(name) + "/" + size);
                 return it == times->end() ? 0.0 : it->second;
@@ -194,8 +195,8 @@ int main(int argc, char **argv)
             if (raw <= 0)
                 continue;
             std::printf("%5s trips, %s time: load/raw = %.2f, save/raw = %.2f, export/raw = %.2f\n",
-                        size, times == &reporter.realTimes ? "real" : "CPU ", t("BM_load") / raw,
-                        t("BM_save") / raw, t("BM_export") / raw);
+                size, times == &reporter.realTimes ? "real" : "CPU ", t("BM_load") / raw,
+                t("BM_save") / raw, t("BM_export") / raw);
         }
     }
     benchmark::Shutdown();

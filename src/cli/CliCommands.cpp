@@ -80,7 +80,8 @@ int exportCsv(const QStringList &args, std::FILE *err)
             continue;
         }
         if (value.size() != 1 || !modFiles::isExportDelimiter(value[0]))
-            return badArguments(err, u"Trennzeichen muss ; , oder | sein, nicht \"%1\"."_s.arg(value));
+            return badArguments(
+                err, u"Trennzeichen muss ; , oder | sein, nicht \"%1\"."_s.arg(value));
         delimiter = value[0];
     }
     if (files.size() != 2)
@@ -90,7 +91,8 @@ int exportCsv(const QStringList &args, std::FILE *err)
     const Result read = modFiles::readLogbookFile(files[0], data);
     if (!read.ok())
         return fail(err, files[0], read);
-    const Result written = modFiles::exportFahrten(data.alleFahrten, files[1], delimiter, withDeleted);
+    const Result written
+        = modFiles::exportFahrten(data.alleFahrten, files[1], delimiter, withDeleted);
     return written.ok() ? Ok : fail(err, files[1], written);
 }
 
@@ -100,7 +102,8 @@ QString usageText()
 {
     return u"Aufruf:\n"
            u"  rutavo-cli check DATEI\n"
-           u"      Prüft, ob DATEI ein lesbares Fahrtenbuch ist (Ende 0), sonst Grund auf stderr (Ende 1).\n"
+           u"      Prüft, ob DATEI ein lesbares Fahrtenbuch ist (Ende 0), sonst Grund auf stderr "
+           u"(Ende 1).\n"
            u"  rutavo-cli export DATEI ZIEL.csv [--delimiter ';'|','|'|'] [--deleted]\n"
            u"      Exportiert die Fahrten wie das Programm (Trennzeichen ; voreingestellt);\n"
            u"      --deleted nimmt gelöschte Fahrten mit.\n"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <cstdio>
 
 // rutavo-cli: checks, exports and dumps logbook files for scripts and support.

@@ -94,7 +94,7 @@ void writeExport(FileTools &ft, const Fahrten &trips, QChar delimiter, bool with
 
 namespace {
 
-template<typename Target>
+template <typename Target>
 Result exportTo(Target &target, const Fahrten &trips, QChar delimiter, bool withDeleted)
 {
     FileTools ft;

@@ -26,7 +26,6 @@ QString exportRecordLine(const QStringList &values, QChar delimiter);
 void writeExport(FileTools &ft, const Fahrten &trips, QChar delimiter, bool withDeleted);
 Result exportFahrten(const Fahrten &trips, QIODevice &device, QChar delimiter, bool withDeleted);
 // Replaces `path` atomically; on failure the old file stays and the reason is German.
-Result exportFahrten(const Fahrten &trips, const QString &path, QChar delimiter,
-                     bool withDeleted);
+Result exportFahrten(const Fahrten &trips, const QString &path, QChar delimiter, bool withDeleted);
 
 } // namespace modFiles

@@ -10,7 +10,10 @@ class LogbookListener;
 class Einstellungen
 {
 public:
-    explicit Einstellungen(LogbookListener *listener = nullptr) : m_listener(listener) {}
+    explicit Einstellungen(LogbookListener *listener = nullptr)
+        : m_listener(listener)
+    {
+    }
 
     void setListener(LogbookListener *listener) { m_listener = listener; }
 
@@ -32,8 +35,7 @@ public:
     // speicherpfad is not stored in the file.
     QStringList toFileData() const;
     // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
-    template<typename Fn>
-    void forEachFileField(Fn &&fn) const
+    template <typename Fn> void forEachFileField(Fn &&fn) const
     {
         using L = QLatin1StringView;
         fn(L("profmod"), flagText(m_profModus));

@@ -1,9 +1,7 @@
 #include "model/FahrtVorlage.h"
 
-
 #include <QDate>
 #include <QRegularExpression>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,6 @@
 #include "model/FileFields.h"
 
 #include <QStringList>
-
 #include <optional>
 
 // Date-and-time values count days from 30.12.1899 00:00 with the time of day as
@@ -42,8 +41,7 @@ public:
 
     QStringList toFileData() const;
     // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
-    template<typename Fn>
-    void forEachFileField(Fn &&fn) const
+    template <typename Fn> void forEachFileField(Fn &&fn) const
     {
         using L = QLatin1StringView;
         fn(L("id"), QStringView(m_vorlagenID));

@@ -5,8 +5,7 @@
 using namespace Qt::StringLiterals;
 
 const FahrtVorlage &FahrtVorlagen::Add(const QString &newID, const QString &abfahrtsort,
-                                       const QString &ankunftsort, const QString &zweck,
-                                       const QString &entfernung, bool bolPrivat)
+    const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat)
 {
     FahrtVorlage v;
     v.setVorlagenID(newID);
@@ -45,8 +44,8 @@ Result FahrtVorlagen::addNewVorlage(const FahrtVorlage &newVorlage)
 
 bool FahrtVorlagen::Remove(const QString &name)
 {
-    const auto it = std::find_if(m_col.begin(), m_col.end(),
-                                 [&](const FahrtVorlage &v) { return v.vorlagenID() == name; });
+    const auto it = std::find_if(
+        m_col.begin(), m_col.end(), [&](const FahrtVorlage &v) { return v.vorlagenID() == name; });
     if (it == m_col.end())
         return false;
     m_col.erase(it);
@@ -76,8 +75,8 @@ int FahrtVorlagen::importVorlagen(const FahrtVorlagen &newFV)
 
 const FahrtVorlage *FahrtVorlagen::Item(const QString &name) const
 {
-    const auto it = std::find_if(m_col.begin(), m_col.end(),
-                                 [&](const FahrtVorlage &v) { return v.vorlagenID() == name; });
+    const auto it = std::find_if(
+        m_col.begin(), m_col.end(), [&](const FahrtVorlage &v) { return v.vorlagenID() == name; });
     return it == m_col.end() ? nullptr : &*it;
 }
 

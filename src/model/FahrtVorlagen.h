@@ -4,7 +4,6 @@
 #include "model/FahrtVorlage.h"
 
 #include <QStringList>
-
 #include <vector>
 
 // The logbook's templates in insertion order, keyed by exact name.
@@ -13,8 +12,8 @@ class FahrtVorlagen
 public:
     // Replaces a template of the same name, which then moves to the end.
     const FahrtVorlage &Add(const QString &newID, const QString &abfahrtsort,
-                            const QString &ankunftsort, const QString &zweck,
-                            const QString &entfernung, bool bolPrivat);
+        const QString &ankunftsort, const QString &zweck, const QString &entfernung,
+        bool bolPrivat);
     bool vorlageExists(const QString &theName) const;
     QStringList getVorlagenNamen() const;
     // Fails when the name is already present.
@@ -26,7 +25,7 @@ public:
     int importVorlagen(const FahrtVorlagen &newFV);
 
     const FahrtVorlage *Item(const QString &name) const; // nullptr when missing
-    const FahrtVorlage *Item(int position) const;        // from 1; nullptr when out of range
+    const FahrtVorlage *Item(int position) const; // from 1; nullptr when out of range
     int Count() const { return static_cast<int>(m_col.size()); }
     bool hasValues() const { return Count() > 0; }
 

@@ -31,13 +31,15 @@ int naturalPosition(QStringView key)
 
 } // namespace
 
-Fahrten::Fahrten(LogbookListener *listener) : m_listener(listener) {}
+Fahrten::Fahrten(LogbookListener *listener)
+    : m_listener(listener)
+{
+}
 
 Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
-                                const QString &ankunftsdatum, const QString &ankunftszeit,
-                                const QString &abfahrtsort, const QString &ankunftsort,
-                                const QString &zweck, const QString &entfernung, bool bolPrivat,
-                                const QString &oldID)
+    const QString &ankunftsdatum, const QString &ankunftszeit, const QString &abfahrtsort,
+    const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat,
+    const QString &oldID)
 {
     AddResult result;
     // Refuse before the old trip is flagged, so a refused edit loses nothing.
@@ -82,8 +84,7 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
     return result;
 }
 
-template<typename Trip>
-Result Fahrten::append(Trip &&newFahrt, const QString &key)
+template <typename Trip> Result Fahrten::append(Trip &&newFahrt, const QString &key)
 {
     if (Count() >= maxCount)
         return Result::failure(fullMessage());
@@ -160,7 +161,7 @@ int Fahrten::positionOfId(const QString &id) const
         return p;
     // Keys normally equal the IDs; only an ID with blanks of its own needs the scan.
     const auto found = std::find_if(m_col.begin(), m_col.end(),
-                                    [&](const fahrt &f) { return f.fahrtID().trimmed() == wanted; });
+        [&](const fahrt &f) { return f.fahrtID().trimmed() == wanted; });
     return found == m_col.end() ? 0 : static_cast<int>(found - m_col.begin()) + 1;
 }
 
@@ -181,9 +182,8 @@ QList<const fahrt *> Fahrten::getSortedFahrten() const
     sorted.reserve(Count());
     for (const fahrt &f : m_col)
         sorted.append(&f);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const fahrt *a, const fahrt *b) {
-        return a->sortString() < b->sortString();
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const fahrt *a, const fahrt *b) { return a->sortString() < b->sortString(); });
     return sorted;
 }
 

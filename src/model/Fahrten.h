@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
-
 #include <vector>
 
 class LogbookListener;
@@ -20,7 +19,7 @@ public:
 
     struct AddResult
     {
-        bool ok = true;        // false: refused, `error` says why; nothing changed
+        bool ok = true; // false: refused, `error` says why; nothing changed
         bool replaced = false; // the new trip replaces the trip `oldID`
         QString error;
     };
@@ -31,9 +30,9 @@ public:
     LogbookListener *listener() const { return m_listener; }
 
     AddResult Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
-                  const QString &ankunftsdatum, const QString &ankunftszeit,
-                  const QString &abfahrtsort, const QString &ankunftsort, const QString &zweck,
-                  const QString &entfernung, bool bolPrivat, const QString &oldID);
+        const QString &ankunftsdatum, const QString &ankunftszeit, const QString &abfahrtsort,
+        const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat,
+        const QString &oldID);
 
     // Appends without touching the trip list. Fails on a duplicate key or a full logbook.
     Result addNewFahrt(const fahrt &newFahrt, const QString &key);
@@ -69,13 +68,12 @@ private:
     int positionOfId(const QString &id) const;
     // 0 when the key names no trip.
     int positionOfKey(const QString &key) const;
-    template<typename Trip>
-    Result append(Trip &&newFahrt, const QString &key);
+    template <typename Trip> Result append(Trip &&newFahrt, const QString &key);
 
     // Trip k normally has the key "k" at position k; only other keys are hashed, so
     // filling and looking up a logbook of 32,767 trips needs no hashing at all.
     std::vector<fahrt> m_col;
-    std::vector<bool> m_naturalKey;     // per position: its key is the position's number
-    QHash<QString, int> m_otherKeys;    // key -> position (from 1) for all other keys
+    std::vector<bool> m_naturalKey; // per position: its key is the position's number
+    QHash<QString, int> m_otherKeys; // key -> position (from 1) for all other keys
     LogbookListener *m_listener = nullptr;
 };

@@ -15,8 +15,7 @@ inline QStringView flagText(bool on)
     return on ? QStringView(u"1") : QStringView(u"0");
 }
 
-template<typename Record>
-QStringList fileDataOf(const Record &record)
+template <typename Record> QStringList fileDataOf(const Record &record)
 {
     QStringList fields;
     record.forEachFileField([&](QLatin1StringView name, QStringView value) {

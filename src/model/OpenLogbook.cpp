@@ -1,7 +1,9 @@
 #include "model/OpenLogbook.h"
 
 OpenLogbook::OpenLogbook(LogbookListener *listener)
-    : alleFahrten(listener), dieEinstellungen(listener), m_listener(listener)
+    : alleFahrten(listener)
+    , dieEinstellungen(listener)
+    , m_listener(listener)
 {
 }
 
@@ -26,5 +28,5 @@ void OpenLogbook::resetToEmpty()
 bool OpenLogbook::logbookHasValues() const
 {
     return alleFahrten.hasValues() || alleVorlagen.hasValues() || dieEinstellungen.hasValues()
-           || diePerson.hasValues() || dasKFZ.hasValues();
+        || diePerson.hasValues() || dasKFZ.hasValues();
 }

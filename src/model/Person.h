@@ -26,8 +26,7 @@ public:
     bool hasValues() const;
     QStringList toFileData() const;
     // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
-    template<typename Fn>
-    void forEachFileField(Fn &&fn) const
+    template <typename Fn> void forEachFileField(Fn &&fn) const
     {
         using L = QLatin1StringView;
         fn(L("firma"), QStringView(m_firma));

@@ -21,9 +21,8 @@ QStringList fahrt::toFileData() const
 
 QStringList fahrt::exportHeaders()
 {
-    return {u"Nr"_s,          u"Entfernung"_s,   u"priv./geschäftl."_s, u"Abfahrtsdatum"_s,
-            u"Abfahrtszeit"_s, u"Abfahrtsort"_s, u"Ankunftsdatum"_s,    u"Ankunftszeit"_s,
-            u"Ankunftsort"_s,  u"Zweck"_s};
+    return { u"Nr"_s, u"Entfernung"_s, u"priv./geschäftl."_s, u"Abfahrtsdatum"_s, u"Abfahrtszeit"_s,
+        u"Abfahrtsort"_s, u"Ankunftsdatum"_s, u"Ankunftszeit"_s, u"Ankunftsort"_s, u"Zweck"_s };
 }
 
 QStringList fahrt::exportFileData() const

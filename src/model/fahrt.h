@@ -62,8 +62,7 @@ public:
     // "name=value" per stored field, in the order of the logbook file's trip record.
     QStringList toFileData() const;
     // The same fields without building texts: fn(QLatin1StringView name, QStringView value).
-    template<typename Fn>
-    void forEachFileField(Fn &&fn) const
+    template <typename Fn> void forEachFileField(Fn &&fn) const
     {
         using L = QLatin1StringView;
         fn(L("id"), QStringView(m_fahrtID));
@@ -83,8 +82,7 @@ public:
     static QStringList exportHeaders();
     QStringList exportFileData() const;
     // The export fields without building a list: fn(QStringView value) per column.
-    template<typename Fn>
-    void forEachExportField(Fn &&fn) const
+    template <typename Fn> void forEachExportField(Fn &&fn) const
     {
         fn(QStringView(m_fahrtID));
         fn(QStringView(m_entfernung));

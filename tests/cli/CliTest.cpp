@@ -2,11 +2,10 @@
 #include "model/OpenLogbook.h"
 #include "storage/modFiles.h"
 
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -48,9 +47,9 @@ protected:
         OpenLogbook lb;
         lb.diePerson.setNachname(u"Müller"_s);
         lb.alleFahrten.Add(u"05.11.2007"_s, u"08:15"_s, u"05.11.2007"_s, u"10:00"_s, u"Berlin"_s,
-                           u"Hamburg"_s, u"Besuch; Angebot"_s, u"120"_s, false, {});
+            u"Hamburg"_s, u"Besuch; Angebot"_s, u"120"_s, false, {});
         lb.alleFahrten.Add(u"06.11.2007"_s, {}, u"06.11.2007"_s, {}, u"Hamburg"_s, u"Berlin"_s,
-                           u"Rückfahrt"_s, u"120"_s, true, {});
+            u"Rückfahrt"_s, u"120"_s, true, {});
         lb.alleFahrten.Remove(1);
         const Result saved = modFiles::saveFile(lb, m_logbook, false);
         ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
@@ -76,7 +75,7 @@ protected:
 
 TEST_F(Cli, CheckAcceptsALogbookAndRefusesOtherFiles)
 {
-    const CliRun ok = runCli({u"check"_s, m_logbook});
+    const CliRun ok = runCli({ u"check"_s, m_logbook });
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_TRUE(ok.err.isEmpty());
 
@@ -86,8 +85,8 @@ TEST_F(Cli, CheckAcceptsALogbookAndRefusesOtherFiles)
     cut.write(bytes.left(bytes.size() / 2)); // end lines of the blocks are gone
     cut.close();
 
-    for (const QString &bad : {cut.fileName(), path(u"fehlt.rtq"_s)}) {
-        const CliRun r = runCli({u"check"_s, bad});
+    for (const QString &bad : { cut.fileName(), path(u"fehlt.rtq"_s) }) {
+        const CliRun r = runCli({ u"check"_s, bad });
         EXPECT_EQ(r.exitCode, 1) << bad.toStdString();
         EXPECT_TRUE(r.err.startsWith(bad.toUtf8() + ": ")) << r.err.toStdString();
         EXPECT_GT(r.err.size(), bad.toUtf8().size() + 3);
@@ -102,14 +101,14 @@ TEST_F(Cli, ExportIsTheDesktopExport)
         QChar delimiter;
         bool withDeleted;
     } cases[] = {
-        {{}, u';', false},
-        {{u"--deleted"_s}, u';', true},
-        {{u"--delimiter"_s, u"|"_s, u"--deleted"_s}, u'|', true},
-        {{u"--delimiter=,"_s}, u',', false},
+        { {}, u';', false },
+        { { u"--deleted"_s }, u';', true },
+        { { u"--delimiter"_s, u"|"_s, u"--deleted"_s }, u'|', true },
+        { { u"--delimiter=,"_s }, u',', false },
     };
     for (const auto &c : cases) {
         const QString out = path(u"cli.csv"_s);
-        const CliRun r = runCli(QStringList{u"export"_s, m_logbook, out} + c.options);
+        const CliRun r = runCli(QStringList { u"export"_s, m_logbook, out } + c.options);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QByteArray expected = desktopExport(c.delimiter, c.withDeleted);
         EXPECT_EQ(readAll(out), expected) << c.options.join(u' ').toStdString();
@@ -119,14 +118,14 @@ TEST_F(Cli, ExportIsTheDesktopExport)
 
 TEST_F(Cli, ExportReportsAFileItCannotWrite)
 {
-    const CliRun r = runCli({u"export"_s, m_logbook, path(u"fehlt/x.csv"_s)});
+    const CliRun r = runCli({ u"export"_s, m_logbook, path(u"fehlt/x.csv"_s) });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(r.err.isEmpty());
 }
 
 TEST_F(Cli, DumpPrintsTheUnscrambledLinesAsUtf8)
 {
-    const CliRun r = runCli({u"dump"_s, m_logbook});
+    const CliRun r = runCli({ u"dump"_s, m_logbook });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = QString::fromUtf8(r.out).split(u'\n');
     EXPECT_TRUE(lines.contains(u"[voyages]"_s));
@@ -134,21 +133,21 @@ TEST_F(Cli, DumpPrintsTheUnscrambledLinesAsUtf8)
     EXPECT_TRUE(lines.contains(u"id=2|abdat=06.11.2007|abort=Hamburg|abzeit=|andat=06.11.2007|"
                                u"anort=Berlin|anzeit=|priv=1|entf=120|zweck=Rückfahrt|del=0"_s));
 
-    EXPECT_EQ(runCli({u"dump"_s, path(u"fehlt.rtq"_s)}).exitCode, 1);
+    EXPECT_EQ(runCli({ u"dump"_s, path(u"fehlt.rtq"_s) }).exitCode, 1);
 }
 
 TEST_F(Cli, BadArgumentsShowTheUsageAndEndWithTwo)
 {
     const QList<QStringList> cases = {
         {},
-        {u"pruefen"_s, m_logbook},
-        {u"check"_s},
-        {u"check"_s, m_logbook, m_logbook},
-        {u"dump"_s},
-        {u"export"_s, m_logbook},
-        {u"export"_s, m_logbook, path(u"a.csv"_s), u"--delimiter"_s, u"\t"_s},
-        {u"export"_s, m_logbook, path(u"a.csv"_s), u"--delimiter"_s},
-        {u"export"_s, m_logbook, path(u"a.csv"_s), u"--quote"_s},
+        { u"pruefen"_s, m_logbook },
+        { u"check"_s },
+        { u"check"_s, m_logbook, m_logbook },
+        { u"dump"_s },
+        { u"export"_s, m_logbook },
+        { u"export"_s, m_logbook, path(u"a.csv"_s), u"--delimiter"_s, u"\t"_s },
+        { u"export"_s, m_logbook, path(u"a.csv"_s), u"--delimiter"_s },
+        { u"export"_s, m_logbook, path(u"a.csv"_s), u"--quote"_s },
     };
     for (const QStringList &args : cases) {
         const CliRun r = runCli(args);
@@ -157,7 +156,7 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndEndWithTwo)
     }
     EXPECT_FALSE(QFile::exists(path(u"a.csv"_s)));
 
-    const CliRun help = runCli({u"--help"_s});
+    const CliRun help = runCli({ u"--help"_s });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("rutavo-cli export"));
 }

@@ -1,13 +1,11 @@
 #include "export/exportFahrten.h"
-
 #include "model/Fahrten.h"
-
-#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,10 +18,10 @@ QByteArray readAll(const QString &path)
 }
 
 void addTrip(Fahrten &trips, const QString &zweck, const QString &oldID = {},
-             const QString &abzeit = u"08:15"_s, const QString &anzeit = u"10:00"_s)
+    const QString &abzeit = u"08:15"_s, const QString &anzeit = u"10:00"_s)
 {
     trips.Add(u"05.11.2007"_s, abzeit, u"05.11.2007"_s, anzeit, u"Berlin"_s, u"Hamburg"_s, zweck,
-              u"120"_s, false, oldID);
+        u"120"_s, false, oldID);
 }
 
 QByteArray exportBytes(const Fahrten &trips, QChar delimiter, bool withDeleted)
@@ -52,7 +50,11 @@ QList<QByteArray> lines(const QByteArray &bytes)
 class FailingDevice : public QIODevice
 {
 public:
-    explicit FailingDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
+    explicit FailingDevice(qint64 limit)
+        : m_limit(limit)
+    {
+        open(QIODevice::WriteOnly);
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -98,18 +100,17 @@ TEST(Export, DeletedTripsOnlyOnRequestInIdOrder)
             ids << line.split(';').first();
         return ids;
     };
-    EXPECT_EQ(firstFields(exportBytes(trips, u';', false)),
-              (QList<QByteArray>{"Nr", "1", "3"}));
-    EXPECT_EQ(firstFields(exportBytes(trips, u';', true)),
-              (QList<QByteArray>{"Nr", "1", "2", "3"}));
+    EXPECT_EQ(firstFields(exportBytes(trips, u';', false)), (QList<QByteArray> { "Nr", "1", "3" }));
+    EXPECT_EQ(
+        firstFields(exportBytes(trips, u';', true)), (QList<QByteArray> { "Nr", "1", "2", "3" }));
 }
 
 TEST(Export, EmptyLogbookGivesTheHeaderOnly)
 {
     EXPECT_EQ(exportBytes(Fahrten(), u',', true),
-              "Nr,Entfernung,priv./gesch\xe4"
-              "ftl.,Abfahrtsdatum,Abfahrtszeit,Abfahrtsort,Ankunftsdatum,Ankunftszeit,"
-              "Ankunftsort,Zweck\r\n");
+        "Nr,Entfernung,priv./gesch\xe4"
+        "ftl.,Abfahrtsdatum,Abfahrtszeit,Abfahrtsort,Ankunftsdatum,Ankunftszeit,"
+        "Ankunftsort,Zweck\r\n");
 }
 
 TEST(Export, ValuesAreQuotedOnlyWhereTheyMustBe)
@@ -120,16 +121,16 @@ TEST(Export, ValuesAreQuotedOnlyWhereTheyMustBe)
         QChar delimiter;
         QString expected;
     } cases[] = {
-        {u"Kundenbesuch"_s, u';', u"Kundenbesuch"_s},
-        {u"A|B"_s, u'|', u"A,B"_s},
-        {u"A|B"_s, u',', u"\"A,B\""_s}, // the replacement comma meets the delimiter
-        {u"Besuch; Angebot"_s, u';', u"\"Besuch; Angebot\""_s},
-        {u"Besuch; Angebot"_s, u',', u"Besuch; Angebot"_s},
-        {u"Besuch, Angebot"_s, u',', u"\"Besuch, Angebot\""_s},
-        {u"Firma \"Nord\""_s, u';', u"\"Firma \"\"Nord\"\"\""_s},
-        {u"Zeile1\r\nZeile2"_s, u';', u"\"Zeile1\r\nZeile2\""_s},
-        {u"Tab\there"_s, u';', u"Tab here"_s},
-        {u""_s, u';', u""_s},
+        { u"Kundenbesuch"_s, u';', u"Kundenbesuch"_s },
+        { u"A|B"_s, u'|', u"A,B"_s },
+        { u"A|B"_s, u',', u"\"A,B\""_s }, // the replacement comma meets the delimiter
+        { u"Besuch; Angebot"_s, u';', u"\"Besuch; Angebot\""_s },
+        { u"Besuch; Angebot"_s, u',', u"Besuch; Angebot"_s },
+        { u"Besuch, Angebot"_s, u',', u"\"Besuch, Angebot\""_s },
+        { u"Firma \"Nord\""_s, u';', u"\"Firma \"\"Nord\"\"\""_s },
+        { u"Zeile1\r\nZeile2"_s, u';', u"\"Zeile1\r\nZeile2\""_s },
+        { u"Tab\there"_s, u';', u"Tab here"_s },
+        { u""_s, u';', u""_s },
     };
     for (const auto &c : cases)
         EXPECT_EQ(modFiles::exportField(c.value, c.delimiter), c.expected)
@@ -155,7 +156,8 @@ TEST(Export, FailureIsReportedAndTheOldFileStays)
     Fahrten trips;
     addTrip(trips, u"Kundenbesuch"_s);
 
-    const Result missing = modFiles::exportFahrten(trips, dir.filePath(u"fehlt/x.csv"_s), u';', false);
+    const Result missing
+        = modFiles::exportFahrten(trips, dir.filePath(u"fehlt/x.csv"_s), u';', false);
     EXPECT_FALSE(missing.ok());
     EXPECT_FALSE(missing.message().isEmpty());
 

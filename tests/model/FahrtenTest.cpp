@@ -2,19 +2,18 @@
 
 #include "RecordingListener.h"
 
-#include <gtest/gtest.h>
-
 #include <QRandomGenerator>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 Fahrten::AddResult addTrip(Fahrten &trips, const QString &date, const QString &time = u"08:00"_s,
-                           const QString &oldID = {})
+    const QString &oldID = {})
 {
-    return trips.Add(date, time, date, u"09:00"_s, u"Berlin"_s, u"Hamburg"_s, u"Besuch"_s,
-                     u"120"_s, false, oldID);
+    return trips.Add(date, time, date, u"09:00"_s, u"Berlin"_s, u"Hamburg"_s, u"Besuch"_s, u"120"_s,
+        false, oldID);
 }
 
 void addTrips(Fahrten &trips, int n)
@@ -40,11 +39,11 @@ TEST(SortKey, IsCenturyYearMonthDayHourMinute)
         QString date, time, key;
     };
     const Case cases[] = {
-        {u"05.11.2007"_s, u"08:15"_s, u"200711050815"_s},
-        {u"05.01.2008"_s, u"14:30"_s, u"200801051430"_s},
-        {u" 05.11.2007 "_s, u""_s, u"20071105"_s},
-        {u"05.03.07"_s, u"09:00"_s, u"200703050900"_s},
-        {u"31.12.1999"_s, u"23:59"_s, u"209912312359"_s},
+        { u"05.11.2007"_s, u"08:15"_s, u"200711050815"_s },
+        { u"05.01.2008"_s, u"14:30"_s, u"200801051430"_s },
+        { u" 05.11.2007 "_s, u""_s, u"20071105"_s },
+        { u"05.03.07"_s, u"09:00"_s, u"200703050900"_s },
+        { u"31.12.1999"_s, u"23:59"_s, u"209912312359"_s },
     };
     for (const Case &c : cases)
         EXPECT_EQ(getSortableStringForDate(c.date, c.time), c.key) << c.date.toStdString();
@@ -66,8 +65,8 @@ TEST(Fahrten, AddGivesNextIdAndTellsTheList)
 {
     RecordingListener listener;
     Fahrten trips(&listener);
-    const auto r = trips.Add(u"05.11.2007 "_s, u"08:15"_s, u"05.11.2007"_s, u"10:00"_s,
-                             u"Berlin"_s, u"Hamburg"_s, u"Kundenbesuch"_s, u"120"_s, true, {});
+    const auto r = trips.Add(u"05.11.2007 "_s, u"08:15"_s, u"05.11.2007"_s, u"10:00"_s, u"Berlin"_s,
+        u"Hamburg"_s, u"Kundenbesuch"_s, u"120"_s, true, {});
     EXPECT_TRUE(r.ok);
     EXPECT_FALSE(r.replaced);
     ASSERT_EQ(trips.Count(), 1);
@@ -77,7 +76,7 @@ TEST(Fahrten, AddGivesNextIdAndTellsTheList)
     EXPECT_EQ(f.sortString(), u"200711050815"_s);
     EXPECT_TRUE(f.bolPrivat());
     EXPECT_FALSE(f.bolIsDeleted());
-    EXPECT_EQ(listener.calls, QStringList{u"add:1:1"_s});
+    EXPECT_EQ(listener.calls, QStringList { u"add:1:1"_s });
 }
 
 TEST(Fahrten, EditFlagsTheOldTripAndAppendsANewOne)
@@ -93,7 +92,7 @@ TEST(Fahrten, EditFlagsTheOldTripAndAppendsANewOne)
     EXPECT_EQ(trips.Count(), 6);
     EXPECT_TRUE(trips.Item(3)->bolIsDeleted());
     EXPECT_EQ(trips.Item(6)->fahrtID(), u"6"_s);
-    EXPECT_EQ(listener.calls, (QStringList{u"remove:3"_s, u"add:6:1"_s}));
+    EXPECT_EQ(listener.calls, (QStringList { u"remove:3"_s, u"add:6:1"_s }));
 }
 
 TEST(Fahrten, UnknownOldIdAddsANewTrip)
@@ -117,7 +116,7 @@ TEST(Fahrten, DeletedTripsStayAndCount)
     EXPECT_EQ(listener.calls.last(), u"remove:2"_s);
     addTrip(trips, u"07.11.2007"_s);
     EXPECT_EQ(trips.Item(5)->fahrtID(), u"5"_s);
-    EXPECT_EQ(trips.getFahrtenIDs(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
+    EXPECT_EQ(trips.getFahrtenIDs(), (QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s }));
     EXPECT_TRUE(trips.fahrtExists(u" 2 "_s));
     EXPECT_FALSE(trips.fahrtExists(u"6"_s));
     EXPECT_EQ(trips.Item(4), trips.Item(u"4"_s));
@@ -183,7 +182,7 @@ TEST(Fahrten, KeysOutOfPositionAreFoundAndGuarded)
     // Keys other than "k" at position k only come from foreign files; they must still
     // be found, refuse duplicates, and never be handed out again by Add.
     Fahrten trips;
-    const QStringList keys = {u"3"_s, u"1"_s, u"007"_s, u"4"_s};
+    const QStringList keys = { u"3"_s, u"1"_s, u"007"_s, u"4"_s };
     for (const QString &key : keys) {
         fahrt f;
         f.setFahrtID(key);
@@ -194,7 +193,7 @@ TEST(Fahrten, KeysOutOfPositionAreFoundAndGuarded)
     EXPECT_EQ(trips.Item(u"2"_s), nullptr);
     EXPECT_EQ(trips.Item(u"7"_s), nullptr);
 
-    for (const QString &dup : {u"3"_s, u"1"_s, u"007"_s, u"4"_s}) {
+    for (const QString &dup : { u"3"_s, u"1"_s, u"007"_s, u"4"_s }) {
         fahrt f;
         EXPECT_FALSE(trips.addNewFahrt(f, dup).ok()) << dup.toStdString();
     }
@@ -217,8 +216,8 @@ TEST(Fahrten, SortedIsChronologicalWithEqualKeysInInsertionOrder)
     addTrip(trips, u"05.11.2007"_s, u"08:15"_s); // 2, same key
     addTrip(trips, u"01.01.2007"_s, u"12:00"_s); // 3, earlier date added later
     addTrip(trips, u"31.12.1999"_s, u"12:00"_s); // 4, sorts as 2099
-    addTrip(trips, u"05.11.2007"_s, u""_s);      // 5, no time: before that day's timed trips
-    EXPECT_EQ(sortedIds(trips), (QStringList{u"3"_s, u"5"_s, u"1"_s, u"2"_s, u"4"_s}));
+    addTrip(trips, u"05.11.2007"_s, u""_s); // 5, no time: before that day's timed trips
+    EXPECT_EQ(sortedIds(trips), (QStringList { u"3"_s, u"5"_s, u"1"_s, u"2"_s, u"4"_s }));
     EXPECT_TRUE(Fahrten().getSortedFahrten().isEmpty());
 }
 

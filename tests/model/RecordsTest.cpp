@@ -1,8 +1,7 @@
+#include "RecordingListener.h"
 #include "model/FahrtVorlage.h"
 #include "model/FahrtVorlagen.h"
 #include "model/OpenLogbook.h"
-
-#include "RecordingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +43,17 @@ TEST(FileData, RecordsWriteTheirFieldsInFileOrder)
         QStringList actual;
         QString expected;
     } cases[] = {
-        {f.toFileData(), u"id=3|abdat=05.11.2007|abort=Berlin|abzeit=08:15|andat=05.11.2007|"
-                         u"anort=Hamburg|anzeit=|priv=0|entf=120|zweck=Kundenbesuch|del=1"_s},
-        {v.toFileData(), u"id=Büro|abdat=00:00:00|abort=A|abzeit=|andat=00:00:00|anort=B|"
-                         u"anzeit=|priv=1|entf=12|zweck=Post"_s},
-        {p.toFileData(), u"firma=F|vorname=|nachname=N|plz=|ort=|land=|tel=030 1 "_s},
-        {k.toFileData(), u"id=7|anfkm=1000|ausgDat=|ausBeh=|standard=1|kennzeichen=B-X 1|zulDat="_s},
-        {e.toFileData(), u"profmod=0|beschreibung=Dienstwagen|diaetab=0|diaetabh=0|diaethber=0"_s},
+        { f.toFileData(),
+            u"id=3|abdat=05.11.2007|abort=Berlin|abzeit=08:15|andat=05.11.2007|"
+            u"anort=Hamburg|anzeit=|priv=0|entf=120|zweck=Kundenbesuch|del=1"_s },
+        { v.toFileData(),
+            u"id=Büro|abdat=00:00:00|abort=A|abzeit=|andat=00:00:00|anort=B|"
+            u"anzeit=|priv=1|entf=12|zweck=Post"_s },
+        { p.toFileData(), u"firma=F|vorname=|nachname=N|plz=|ort=|land=|tel=030 1 "_s },
+        { k.toFileData(),
+            u"id=7|anfkm=1000|ausgDat=|ausBeh=|standard=1|kennzeichen=B-X 1|zulDat="_s },
+        { e.toFileData(),
+            u"profmod=0|beschreibung=Dienstwagen|diaetab=0|diaetabh=0|diaethber=0"_s },
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.actual.join(u'|'), c.expected);
@@ -69,10 +72,10 @@ TEST(FileData, ExportFieldsAndHeaders)
     f.setAnkunftsort(u"Hamburg"_s);
     f.setZweck(u"Kundenbesuch"_s);
     EXPECT_EQ(f.exportFileData().join(u';'),
-              u"3;120;G;05.11.2007;08:15;Berlin;05.11.2007;10:00;Hamburg;Kundenbesuch"_s);
+        u"3;120;G;05.11.2007;08:15;Berlin;05.11.2007;10:00;Hamburg;Kundenbesuch"_s);
     EXPECT_EQ(fahrt::exportHeaders().join(u','),
-              u"Nr,Entfernung,priv./geschäftl.,Abfahrtsdatum,Abfahrtszeit,Abfahrtsort,"
-              u"Ankunftsdatum,Ankunftszeit,Ankunftsort,Zweck"_s);
+        u"Nr,Entfernung,priv./geschäftl.,Abfahrtsdatum,Abfahrtszeit,Abfahrtsort,"
+        u"Ankunftsdatum,Ankunftszeit,Ankunftsort,Zweck"_s);
 }
 
 TEST(DateValue, TextFormsAndBack)
@@ -82,12 +85,12 @@ TEST(DateValue, TextFormsAndBack)
         double value;
         QString text;
     } cases[] = {
-        {0.0, u"00:00:00"_s},
-        {39391.0, u"05.11.2007"_s},
-        {39391.5, u"05.11.2007 12:00:00"_s},
-        {39391.0 + (8 * 3600 + 15 * 60 + 30) / 86400.0, u"05.11.2007 08:15:30"_s},
-        {0.25, u"06:00:00"_s},
-        {-1.25, u"29.12.1899 06:00:00"_s},
+        { 0.0, u"00:00:00"_s },
+        { 39391.0, u"05.11.2007"_s },
+        { 39391.5, u"05.11.2007 12:00:00"_s },
+        { 39391.0 + (8 * 3600 + 15 * 60 + 30) / 86400.0, u"05.11.2007 08:15:30"_s },
+        { 0.25, u"06:00:00"_s },
+        { -1.25, u"29.12.1899 06:00:00"_s },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(dateValueToText(c.value), c.text);
@@ -98,7 +101,8 @@ TEST(DateValue, TextFormsAndBack)
 
     EXPECT_DOUBLE_EQ(*dateValueFromText(u"05.11.07"_s), 39391.0);
     EXPECT_DOUBLE_EQ(*dateValueFromText(u"05.11.95"_s), 35008.0);
-    for (const QString &bad : {u""_s, u" "_s, u"31.02.2007"_s, u"Montag"_s, u"05.11.2007 25:00"_s})
+    for (const QString &bad :
+        { u""_s, u" "_s, u"31.02.2007"_s, u"Montag"_s, u"05.11.2007 25:00"_s })
         EXPECT_FALSE(dateValueFromText(bad).has_value()) << bad.toStdString();
 }
 
@@ -109,7 +113,7 @@ TEST(FahrtVorlagen, AddReplacesAndMovesToTheEnd)
     t.Add(u"B"_s, {}, {}, {}, u"2"_s, false);
     t.Add(u"A"_s, {}, {}, {}, u"3"_s, true);
     EXPECT_EQ(t.Count(), 2);
-    EXPECT_EQ(t.getVorlagenNamen(), (QStringList{u"B"_s, u"A"_s}));
+    EXPECT_EQ(t.getVorlagenNamen(), (QStringList { u"B"_s, u"A"_s }));
     EXPECT_EQ(t.Item(u"A"_s)->entfernung(), u"3"_s);
     EXPECT_EQ(t.Item(2), t.Item(u"A"_s));
 
@@ -122,7 +126,7 @@ TEST(FahrtVorlagen, AddReplacesAndMovesToTheEnd)
     EXPECT_TRUE(t.Remove(1));
     EXPECT_FALSE(t.Remove(u"B"_s));
     EXPECT_FALSE(t.Remove(3));
-    EXPECT_EQ(t.getVorlagenNamen(), (QStringList{u"büro"_s, u"Büro"_s}));
+    EXPECT_EQ(t.getVorlagenNamen(), (QStringList { u"büro"_s, u"Büro"_s }));
 }
 
 TEST(FahrtVorlagen, ImportSkipsExistingNamesAndDropsDates)
@@ -140,7 +144,7 @@ TEST(FahrtVorlagen, ImportSkipsExistingNamesAndDropsDates)
     other.Add(u"B"_s, u"dort"_s, {}, {}, {}, true);
 
     EXPECT_EQ(here.importVorlagen(other), 1);
-    EXPECT_EQ(here.getVorlagenNamen(), (QStringList{u"B"_s, u"A"_s}));
+    EXPECT_EQ(here.getVorlagenNamen(), (QStringList { u"B"_s, u"A"_s }));
     EXPECT_EQ(here.Item(u"B"_s)->abfahrtsort(), u"hier"_s);
     EXPECT_EQ(here.Item(u"A"_s)->zweck(), u"Post"_s);
     EXPECT_EQ(here.Item(u"A"_s)->abfahrtsdatum(), 0.0);
@@ -181,7 +185,7 @@ TEST(OpenLogbook, ModeChangeAndResetReachTheListener)
     OpenLogbook lb(&listener);
     EXPECT_FALSE(lb.logbookHasValues());
     lb.dieEinstellungen.setProfModus(true);
-    EXPECT_EQ(listener.calls, QStringList{u"status"_s});
+    EXPECT_EQ(listener.calls, QStringList { u"status"_s });
 
     lb.alleFahrten.Add(u"05.11.2007"_s, {}, u"05.11.2007"_s, {}, {}, {}, {}, u"1"_s, false, {});
     lb.alleVorlagen.Add(u"A"_s, {}, {}, {}, {}, false);
@@ -199,7 +203,7 @@ TEST(OpenLogbook, ModeChangeAndResetReachTheListener)
     listener.calls.clear();
     lb.alleFahrten.Add(u"05.11.2007"_s, {}, u"05.11.2007"_s, {}, {}, {}, {}, u"1"_s, false, {});
     lb.dieEinstellungen.setProfModus(false);
-    EXPECT_EQ(listener.calls, (QStringList{u"add:1:1"_s, u"status"_s}));
+    EXPECT_EQ(listener.calls, (QStringList { u"add:1:1"_s, u"status"_s }));
 
     // The loader builds settings without a window; that must not crash.
     Einstellungen loose;
