@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr qsizetype kFlushThreshold = 256 * 1024;
@@ -35,6 +38,20 @@ QString openFailureReason(const QString &path, const QSaveFile &file)
         why = QStringLiteral("Systemmeldung: %1").arg(file.errorString());
     return QStringLiteral("Die Datei \"%1\" konnte nicht angelegt werden.\r\n%2")
         .arg(displayName(path), why);
+}
+
+// After the rename the new name lives in the folder's entry; syncing the folder makes the
+// replacement itself survive a power cut. Best effort: some file systems refuse it.
+void syncFolderOf(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -239,15 +256,19 @@ Result FileTools::CloseExport()
     if (m_out)
         flushBuffer();
     if (m_saveFile) {
-        bool committed = false;
         if (m_writeError.isEmpty()) {
-            committed = m_saveFile->commit();
-            if (!committed)
+            if (m_saveFile->commit())
+                syncFolderOf(m_outName);
+            else
                 failWrite(m_saveFile->errorString());
         } else {
             m_saveFile->cancelWriting();
         }
         m_saveFile.reset();
+    } else if (auto *file = qobject_cast<QFileDevice *>(m_out)) {
+        // A file device keeps a buffer of its own; only its flush shows a full disk.
+        if (!file->flush())
+            failWrite(file->errorString());
     }
     m_out = nullptr;
     m_buffer.clear();
