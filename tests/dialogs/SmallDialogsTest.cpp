@@ -63,6 +63,7 @@ TEST(InfoBox, ShowsTitleVersionAndNeutralWebAddress)
     EXPECT_EQ(box.lblVersion->text(), u"Version 3.0.0"_s);
     EXPECT_TRUE(box.lblWeb->text().endsWith(u".example"_s));
     EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(box.findChild<QLabel *>(u"imgLogo"_s)->pixmap().isNull());
     EXPECT_EQ(box.cmdOk->text(), u"&Ok"_s);
 }
 

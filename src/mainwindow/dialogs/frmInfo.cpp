@@ -3,10 +3,9 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -25,35 +24,13 @@ QFont arial(qreal points, bool bold)
     return font;
 }
 
-// The program logo: a road running into the distance on a dark red badge.
-QPixmap logo(int size, qreal dpr)
+// The program icon, compiled in with the program's resources.
+QIcon logo()
 {
-    QPixmap pixmap(QSize(size, size) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    p.setPen(Qt::NoPen);
-    p.setBrush(darkRed);
-    p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
-    QPainterPath road;
-    road.moveTo(s * 0.12, s * 0.92);
-    road.lineTo(s * 0.44, s * 0.22);
-    road.lineTo(s * 0.56, s * 0.22);
-    road.lineTo(s * 0.88, s * 0.92);
-    road.closeSubpath();
-    p.setBrush(QColor(235, 235, 235));
-    p.drawPath(road);
-    p.setBrush(darkRed);
-    const qreal dashes[][2] = {{0.27, 0.33}, {0.45, 0.55}, {0.66, 0.80}};
-    for (const auto &d : dashes) {
-        const qreal w1 = s * (0.012 + 0.03 * d[0]), w2 = s * (0.012 + 0.03 * d[1]);
-        QPolygonF dash({QPointF(s / 2 - w1, s * d[0]), QPointF(s / 2 + w1, s * d[0]),
-                        QPointF(s / 2 + w2, s * d[1]), QPointF(s / 2 - w2, s * d[1])});
-        p.drawPolygon(dash);
-    }
-    return pixmap;
+    QIcon icon;
+    for (int size : {48, 64, 128, 256})
+        icon.addFile(u":/rutavo/icons/rutavo-%1.png"_s.arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace
@@ -89,7 +66,7 @@ frmInfo::frmInfo(QWidget *parent) : QDialog(parent)
 
     auto *picture = new QLabel(top);
     picture->setObjectName(u"imgLogo"_s);
-    picture->setPixmap(logo(48, devicePixelRatioF()));
+    picture->setPixmap(logo().pixmap(QSize(48, 48), devicePixelRatioF()));
 
     lblTitle = new QLabel(top);
     lblTitle->setObjectName(u"lblTitle"_s);
