@@ -10,7 +10,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
 #include <utility>
 
 namespace {
@@ -20,22 +19,25 @@ namespace {
 class CommandLinePrompter : public Prompter
 {
 public:
-    explicit CommandLinePrompter(Prompter &inner) : m_inner(inner) {}
+    explicit CommandLinePrompter(Prompter &inner)
+        : m_inner(inner)
+    {
+    }
     void presetOpenFile(std::optional<QString> path) { m_preset = std::move(path); }
 
     Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons) override
     {
         return m_inner.message(text, title, icon, buttons);
     }
-    std::optional<QString> openFileName(const QString &title, const QString &filter,
-                                        const QString &presetName) override
+    std::optional<QString> openFileName(
+        const QString &title, const QString &filter, const QString &presetName) override
     {
         if (m_preset)
             return std::exchange(m_preset, std::nullopt);
         return m_inner.openFileName(title, filter, presetName);
     }
-    std::optional<QString> saveFileName(const QString &title, const QString &filter,
-                                        const QString &presetName) override
+    std::optional<QString> saveFileName(
+        const QString &title, const QString &filter, const QString &presetName) override
     {
         return m_inner.saveFileName(title, filter, presetName);
     }
@@ -48,7 +50,7 @@ private:
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : { 16, 24, 32, 48, 64, 128, 256 })
         icon.addFile(QStringLiteral(":/rutavo/icons/rutavo-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,8 +25,7 @@ QString readLatin1(const QString &path)
     return QString::fromLatin1(f.readAll()); // the export is Windows-1252; "ä" is the same byte
 }
 
-template<typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     return w.findChild<T *>(QLatin1String(name));
 }
@@ -50,7 +48,8 @@ TEST(ExportCommand, RefusesALogbookWithoutValues)
 
     EXPECT_TRUE(watcher.seen().isEmpty());
     ASSERT_EQ(prompter.count(), 1);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("Es sind keine Eintragungen für den Export vorhanden."));
+    EXPECT_EQ(prompter.last().text,
+        QStringLiteral("Es sind keine Eintragungen für den Export vorhanden."));
     EXPECT_EQ(prompter.last().title, QStringLiteral("Keine Eintragungen"));
     EXPECT_EQ(prompter.last().icon, Icon::Warning);
 }
@@ -90,9 +89,10 @@ TEST(ExportDialog, StartsWithSemicolonAndWithoutDeletedTrips)
     EXPECT_FALSE(child<QRadioButton>(dialog, "Option3")->isChecked());
 }
 
-const QString kHeader = QStringLiteral(
-    "Nr;Entfernung;priv./geschäftl.;Abfahrtsdatum;Abfahrtszeit;Abfahrtsort;Ankunftsdatum;Ankunftszeit;"
-    "Ankunftsort;Zweck");
+const QString kHeader
+    = QStringLiteral("Nr;Entfernung;priv./"
+                     "geschäftl.;Abfahrtsdatum;Abfahrtszeit;Abfahrtsort;Ankunftsdatum;Ankunftszeit;"
+                     "Ankunftsort;Zweck");
 
 QString header(QChar sep)
 {
@@ -111,20 +111,25 @@ struct ExportCase
 
 TEST(ExportDialog, OkWritesTheChosenFileWithTheChosenDelimiter)
 {
-    const QString deleted = QStringLiteral("1,120,G,05.11.2007,08:15,Berlin,05.11.2007,10:00,Hamburg,Kundenbesuch");
+    const QString deleted
+        = QStringLiteral("1,120,G,05.11.2007,08:15,Berlin,05.11.2007,10:00,Hamburg,Kundenbesuch");
     const ExportCase cases[] = {
-        {"Option2", false, "Fahrten", "Fahrten.csv",
-         {header(QLatin1Char(';')),
-          QStringLiteral("2;290;P;06.11.2007;;Hamburg;06.11.2007;;Berlin;\"Besuch; Angebot\""),
-          QStringLiteral("3;125;G;05.11.2007;08:15;Berlin;05.11.2007;10:00;Hamburg;Kundenbesuch A,B")}},
-        {"Option1", true, "export.CSV", "export.CSV.csv",
-         {header(QLatin1Char(',')), deleted,
-          QStringLiteral("2,290,P,06.11.2007,,Hamburg,06.11.2007,,Berlin,Besuch; Angebot"),
-          QStringLiteral("3,125,G,05.11.2007,08:15,Berlin,05.11.2007,10:00,Hamburg,\"Kundenbesuch A,B\"")}},
-        {"Option3", false, "liste.csv", "liste.csv",
-         {header(QLatin1Char('|')),
-          QStringLiteral("2|290|P|06.11.2007||Hamburg|06.11.2007||Berlin|Besuch; Angebot"),
-          QStringLiteral("3|125|G|05.11.2007|08:15|Berlin|05.11.2007|10:00|Hamburg|Kundenbesuch A,B")}},
+        { "Option2", false, "Fahrten", "Fahrten.csv",
+            { header(QLatin1Char(';')),
+                QStringLiteral(
+                    "2;290;P;06.11.2007;;Hamburg;06.11.2007;;Berlin;\"Besuch; Angebot\""),
+                QStringLiteral("3;125;G;05.11.2007;08:15;Berlin;05.11.2007;10:00;Hamburg;"
+                               "Kundenbesuch A,B") } },
+        { "Option1", true, "export.CSV", "export.CSV.csv",
+            { header(QLatin1Char(',')), deleted,
+                QStringLiteral("2,290,P,06.11.2007,,Hamburg,06.11.2007,,Berlin,Besuch; Angebot"),
+                QStringLiteral("3,125,G,05.11.2007,08:15,Berlin,05.11.2007,10:00,Hamburg,"
+                               "\"Kundenbesuch A,B\"") } },
+        { "Option3", false, "liste.csv", "liste.csv",
+            { header(QLatin1Char('|')),
+                QStringLiteral("2|290|P|06.11.2007||Hamburg|06.11.2007||Berlin|Besuch; Angebot"),
+                QStringLiteral("3|125|G|05.11.2007|08:15|Berlin|05.11.2007|10:00|Hamburg|"
+                               "Kundenbesuch A,B") } },
     };
     for (const ExportCase &c : cases) {
         SCOPED_TRACE(c.chosenName);
@@ -149,7 +154,7 @@ TEST(ExportDialog, OkWritesTheChosenFileWithTheChosenDelimiter)
         EXPECT_EQ(prompter.last().filter, QStringLiteral("CSV-Dateien (*.csv)"));
         EXPECT_EQ(prompter.last().text, QString()); // no name preset
         EXPECT_EQ(readLatin1(dir.filePath(QString::fromUtf8(c.writtenName))),
-                  c.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            c.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         EXPECT_FALSE(lb.globalHasChanged);
     }
 }

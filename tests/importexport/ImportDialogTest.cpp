@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,8 +17,8 @@ using Icon = Prompter::Icon;
 using Kind = ScriptedPrompter::Asked::Kind;
 using Vorlagen = QList<QPair<QString, QString>>;
 
-const QString kUnreadable =
-    QStringLiteral("Die ausgewählte Datei ist keine gültige Rutavodatei oder konnte nicht gelesen werden.");
+const QString kUnreadable = QStringLiteral(
+    "Die ausgewählte Datei ist keine gültige Rutavodatei oder konnte nicht gelesen werden.");
 
 QString name(const char *s)
 {
@@ -63,9 +62,9 @@ protected:
 
 TEST_F(VorlagenImportTest, AddsTheNewNamesAndKeepsExistingTemplates)
 {
-    ASSERT_TRUE(writeLogbookWithVorlagen(file("andere.rtq"), Vorlagen{{name("Kunde"), name("Besuch")},
-                                                                      {name("Messe"), name("fremder Zweck")},
-                                                                      {name("Bank"), name("Einzahlung")}}));
+    ASSERT_TRUE(writeLogbookWithVorlagen(file("andere.rtq"),
+        Vorlagen { { name("Kunde"), name("Besuch") }, { name("Messe"), name("fremder Zweck") },
+            { name("Bank"), name("Einzahlung") } }));
     const auto asked = importThroughDialog(lb, file("andere.rtq"));
 
     ASSERT_EQ(asked.size(), 2);
@@ -73,11 +72,13 @@ TEST_F(VorlagenImportTest, AddsTheNewNamesAndKeepsExistingTemplates)
     EXPECT_EQ(asked[0].title, name("Fahrtvorlagen aus Rutavodatei importieren"));
     EXPECT_EQ(asked[0].filter, name("Rutavodateien (*.rtq)"));
     EXPECT_EQ(asked[0].text, QString());
-    EXPECT_EQ(asked[1].text, name("Es wurden 2 Fahrtvorlage(n) aus der gewählten Datei importiert."));
+    EXPECT_EQ(
+        asked[1].text, name("Es wurden 2 Fahrtvorlage(n) aus der gewählten Datei importiert."));
     EXPECT_EQ(asked[1].title, name("Import erfolgreich"));
     EXPECT_EQ(asked[1].icon, Icon::Information);
 
-    EXPECT_EQ(namesOf(lb.alleVorlagen), (QStringList{name("Messe"), name("Kunde"), name("Bank")}));
+    EXPECT_EQ(
+        namesOf(lb.alleVorlagen), (QStringList { name("Messe"), name("Kunde"), name("Bank") }));
     EXPECT_EQ(lb.alleVorlagen.Item(name("Messe"))->zweck(), name("eigener Zweck"));
     EXPECT_EQ(lb.alleVorlagen.Item(name("Bank"))->zweck(), name("Einzahlung"));
     EXPECT_TRUE(lb.globalHasChanged) << "imported templates are unsaved work";
@@ -88,10 +89,11 @@ TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
 {
     ASSERT_TRUE(writeLogbook(lb, file("eigene.rtq")));
     ASSERT_TRUE(writeLogbookWithVorlagen(file("leer.rtq"), {}));
-    ASSERT_TRUE(writeScrambledLines(file("kaputt.rtq"), {name("[settings]"), name("nur ein Block")}));
+    ASSERT_TRUE(
+        writeScrambledLines(file("kaputt.rtq"), { name("[settings]"), name("nur ein Block") }));
     // Passes the block check, but a template name occurs twice.
     QStringList doppelt;
-    for (const char *block : {"settings", "person", "car"}) {
+    for (const char *block : { "settings", "person", "car" }) {
         doppelt << QStringLiteral("[%1]").arg(name(block));
         if (name(block) == name("settings"))
             doppelt << name("profmod=0|beschreibung=|diaetab=0|diaetabh=0|diaethber=0");
@@ -101,8 +103,9 @@ TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
             doppelt << name("id=|anfkm=|ausgDat=|ausBeh=|standard=0|kennzeichen=|zulDat=");
         doppelt << QStringLiteral("[%1]").arg(name(block));
     }
-    const QString vorlage = name("id=Neu|abdat=00:00:00|abort=A|abzeit=|andat=00:00:00|anort=B|anzeit=|priv=0|"
-                                 "entf=1|zweck=Z");
+    const QString vorlage
+        = name("id=Neu|abdat=00:00:00|abort=A|abzeit=|andat=00:00:00|anort=B|anzeit=|priv=0|"
+               "entf=1|zweck=Z");
     doppelt << name("[templates]") << vorlage << vorlage << name("[templates]") << name("[voyages]")
             << name("[voyages]");
     ASSERT_TRUE(writeScrambledLines(file("doppelt.rtq"), doppelt));
@@ -115,20 +118,24 @@ TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
         Icon icon;
     };
     const Case cases[] = {
-        {file("eigene.rtq"),
-         name("Die ausgewählte Datei beinhaltet lediglich bereits vorhandene Fahrtvorlagen. Es wurden keine "
-              "neuen Fahrtvorlagen importiert."),
-         name("Keine neuen Fahrtvorlagen gefunden"), Icon::Warning},
-        {file("leer.rtq"),
-         name("Die ausgewählte Datei beinhaltet keine Fahrtvorlagen. Es wurden keine Fahrtvorlagen importiert."),
-         name("Keine Fahrtvorlagen gefunden"), Icon::Warning},
-        {file("kaputt.rtq"),
-         name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht geöffnet werden."),
-         name("Fehler"), Icon::Warning},
-        {file("fehlt.rtq"),
-         name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht geöffnet werden."),
-         name("Fehler"), Icon::Warning},
-        {file("doppelt.rtq"), kUnreadable, name("Fehler"), Icon::Warning},
+        { file("eigene.rtq"),
+            name("Die ausgewählte Datei beinhaltet lediglich bereits vorhandene Fahrtvorlagen. Es "
+                 "wurden keine "
+                 "neuen Fahrtvorlagen importiert."),
+            name("Keine neuen Fahrtvorlagen gefunden"), Icon::Warning },
+        { file("leer.rtq"),
+            name("Die ausgewählte Datei beinhaltet keine Fahrtvorlagen. Es wurden keine "
+                 "Fahrtvorlagen importiert."),
+            name("Keine Fahrtvorlagen gefunden"), Icon::Warning },
+        { file("kaputt.rtq"),
+            name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht "
+                 "geöffnet werden."),
+            name("Fehler"), Icon::Warning },
+        { file("fehlt.rtq"),
+            name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht "
+                 "geöffnet werden."),
+            name("Fehler"), Icon::Warning },
+        { file("doppelt.rtq"), kUnreadable, name("Fehler"), Icon::Warning },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
@@ -137,14 +144,15 @@ TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
         EXPECT_EQ(asked[1].text, c.text);
         EXPECT_EQ(asked[1].title, c.title);
         EXPECT_EQ(asked[1].icon, c.icon);
-        EXPECT_EQ(namesOf(lb.alleVorlagen), QStringList{name("Messe")});
+        EXPECT_EQ(namesOf(lb.alleVorlagen), QStringList { name("Messe") });
         EXPECT_FALSE(lb.globalHasChanged);
     }
 }
 
 TEST_F(VorlagenImportTest, ANameWithoutExtensionReadsTheRtqFile)
 {
-    ASSERT_TRUE(writeLogbookWithVorlagen(file("andere.rtq"), Vorlagen{{name("Kunde"), name("Besuch")}}));
+    ASSERT_TRUE(writeLogbookWithVorlagen(
+        file("andere.rtq"), Vorlagen { { name("Kunde"), name("Besuch") } }));
     const auto asked = importThroughDialog(lb, file("andere"));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1].title, name("Import erfolgreich"));
@@ -156,7 +164,7 @@ TEST_F(VorlagenImportTest, CancelledFileChoiceClosesWithoutMessage)
     const auto asked = importThroughDialog(lb, std::nullopt);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].kind, Kind::Open);
-    EXPECT_EQ(namesOf(lb.alleVorlagen), QStringList{name("Messe")});
+    EXPECT_EQ(namesOf(lb.alleVorlagen), QStringList { name("Messe") });
 }
 
 TEST(VorlagenImportCommand, RefusesAnEmptyLogbookAndOpensOnceKeeperDataExist)
@@ -170,8 +178,9 @@ TEST(VorlagenImportCommand, RefusesAnEmptyLogbookAndOpensOnceKeeperDataExist)
     }
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().text,
-              name("Es können keine Fahrtvorlagen importiert werden, da zur Zeit keine Datei geöffnet ist.\r\n"
-                   "Öffnen Sie zunächst die Datei, in die die Fahrtevorlagen importiert werden sollen."));
+        name("Es können keine Fahrtvorlagen importiert werden, da zur Zeit keine Datei geöffnet "
+             "ist.\r\n"
+             "Öffnen Sie zunächst die Datei, in die die Fahrtevorlagen importiert werden sollen."));
     EXPECT_EQ(prompter.last().title, name("Import nicht möglich"));
     EXPECT_EQ(prompter.last().icon, Icon::Information);
 

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +31,7 @@ QProcessEnvironment cleanEnvironment(const QString &home)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
     QDir().mkpath(home + QStringLiteral("/runtime"));
     QFile::setPermissions(home + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return env;
 }
 
@@ -44,13 +43,15 @@ protected:
         s_prefix = new QTemporaryDir;
         QProcess install;
         install.start(QStringLiteral(RUTAVO_CMAKE_COMMAND),
-                      {QStringLiteral("--install"), QStringLiteral(RUTAVO_BUILD_DIR),
-                       QStringLiteral("--prefix"), s_prefix->path()});
+            { QStringLiteral("--install"), QStringLiteral(RUTAVO_BUILD_DIR),
+                QStringLiteral("--prefix"), s_prefix->path() });
         const bool finished = install.waitForFinished(180000);
         if (!finished)
             install.kill();
-        s_installed = finished && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
-        s_installLog = QString::fromLocal8Bit(install.readAllStandardOutput() + install.readAllStandardError());
+        s_installed
+            = finished && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+        s_installLog = QString::fromLocal8Bit(
+            install.readAllStandardOutput() + install.readAllStandardError());
     }
     static void TearDownTestSuite()
     {
@@ -60,7 +61,10 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(s_installed) << s_installLog.toStdString(); }
 
-    static QString prefixed(const QString &relative) { return s_prefix->path() + QLatin1Char('/') + relative; }
+    static QString prefixed(const QString &relative)
+    {
+        return s_prefix->path() + QLatin1Char('/') + relative;
+    }
 
     static QTemporaryDir *s_prefix;
     static bool s_installed;
@@ -83,10 +87,12 @@ TEST_F(InstallTest, PutsProgramsDataAndDesktopFilesIntoThePrefix)
 #ifdef RUTAVO_HAS_CLI
     expected << QStringLiteral("bin/rutavo-cli");
 #endif
-    for (const char *size : {"16", "24", "32", "48", "64", "128", "256"})
-        expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/rutavo.png").arg(QLatin1String(size));
-    for (const char *size : {"16", "32", "48", "64", "128"})
-        expected << QStringLiteral("share/icons/hicolor/%1x%1/mimetypes/application-x-rutavo-logbook.png")
+    for (const char *size : { "16", "24", "32", "48", "64", "128", "256" })
+        expected
+            << QStringLiteral("share/icons/hicolor/%1x%1/apps/rutavo.png").arg(QLatin1String(size));
+    for (const char *size : { "16", "32", "48", "64", "128" })
+        expected << QStringLiteral(
+            "share/icons/hicolor/%1x%1/mimetypes/application-x-rutavo-logbook.png")
                         .arg(QLatin1String(size));
     // Every help page of the source tree, so the help window finds each topic.
     const QDir help(QStringLiteral(RUTAVO_SOURCE_DATA_DIR "/hilfe"));
@@ -98,8 +104,8 @@ TEST_F(InstallTest, PutsProgramsDataAndDesktopFilesIntoThePrefix)
     EXPECT_TRUE(QFileInfo(prefixed(QStringLiteral("bin/rutavo"))).isExecutable());
 
     const QString desktop = readText(prefixed(QStringLiteral("share/applications/rutavo.desktop")));
-    for (const char *line : {"Exec=rutavo %f", "Icon=rutavo", "Categories=Office;",
-                             "MimeType=application/x-rutavo-logbook;", "Type=Application"})
+    for (const char *line : { "Exec=rutavo %f", "Icon=rutavo", "Categories=Office;",
+             "MimeType=application/x-rutavo-logbook;", "Type=Application" })
         EXPECT_TRUE(desktop.split(QLatin1Char('\n')).contains(QLatin1String(line))) << line;
 
     const QString mime = readText(prefixed(QStringLiteral("share/mime/packages/rutavo.xml")));
@@ -122,7 +128,8 @@ TEST_F(InstallTest, InstalledProgramStartsOffscreenWithALogbookArgument)
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(elsewhere);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(prefixed(QStringLiteral("bin/rutavo")), {QStringLiteral("../Dienstfahrten.rtq")});
+    program.start(
+        prefixed(QStringLiteral("bin/rutavo")), { QStringLiteral("../Dienstfahrten.rtq") });
     ASSERT_TRUE(program.waitForStarted(10000));
 
     // A program that cannot start or fails on its argument ends on its own; a running one
@@ -133,7 +140,8 @@ TEST_F(InstallTest, InstalledProgramStartsOffscreenWithALogbookArgument)
         program.kill();
         program.waitForFinished(10000);
     }
-    EXPECT_FALSE(endedByItself) << "exit code " << program.exitCode() << ": " << output.toStdString();
+    EXPECT_FALSE(endedByItself) << "exit code " << program.exitCode() << ": "
+                                << output.toStdString();
 }
 
 // The title is only visible to another program through a display server: the installed
@@ -168,9 +176,9 @@ TEST_F(InstallTest, InstalledProgramShowsTheLogbookNameInItsTitle)
     run.setProcessEnvironment(env);
     run.setWorkingDirectory(work.path());
     run.start(QStringLiteral("timeout"),
-              {QStringLiteral("60"), xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
-               QStringLiteral("-screen 0 1280x800x24"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-               QStringLiteral("sh"), prefixed(QStringLiteral("bin/rutavo")), logbook});
+        { QStringLiteral("60"), xvfbRun, QStringLiteral("-a"), QStringLiteral("-s"),
+            QStringLiteral("-screen 0 1280x800x24"), QStringLiteral("sh"), QStringLiteral("-c"),
+            script, QStringLiteral("sh"), prefixed(QStringLiteral("bin/rutavo")), logbook });
     ASSERT_TRUE(run.waitForStarted(10000));
     if (!run.waitForFinished(90000)) {
         run.kill();

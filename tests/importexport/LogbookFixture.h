@@ -12,7 +12,7 @@
 inline void addVorlage(OpenLogbook &lb, const QString &name, const QString &zweck)
 {
     lb.alleVorlagen.Add(name, QStringLiteral("Berlin"), QStringLiteral("Hamburg"), zweck,
-                        QStringLiteral("289"), false);
+        QStringLiteral("289"), false);
 }
 
 // Keeper and vehicle data, two trips of which the first was edited once (so its old
@@ -21,15 +21,17 @@ inline void fillSampleLogbook(OpenLogbook &lb)
 {
     lb.diePerson.setNachname(QStringLiteral("Muster"));
     lb.dasKFZ.setKennzeichen(QStringLiteral("B-RT 123"));
-    lb.alleFahrten.Add(QStringLiteral("05.11.2007"), QStringLiteral("08:15"), QStringLiteral("05.11.2007"),
-                       QStringLiteral("10:00"), QStringLiteral("Berlin"), QStringLiteral("Hamburg"),
-                       QStringLiteral("Kundenbesuch"), QStringLiteral("120"), false, QString());
-    lb.alleFahrten.Add(QStringLiteral("06.11.2007"), QString(), QStringLiteral("06.11.2007"), QString(),
-                       QStringLiteral("Hamburg"), QStringLiteral("Berlin"), QStringLiteral("Besuch; Angebot"),
-                       QStringLiteral("290"), true, QString());
-    lb.alleFahrten.Add(QStringLiteral("05.11.2007"), QStringLiteral("08:15"), QStringLiteral("05.11.2007"),
-                       QStringLiteral("10:00"), QStringLiteral("Berlin"), QStringLiteral("Hamburg"),
-                       QStringLiteral("Kundenbesuch A|B"), QStringLiteral("125"), false, QStringLiteral("1"));
+    lb.alleFahrten.Add(QStringLiteral("05.11.2007"), QStringLiteral("08:15"),
+        QStringLiteral("05.11.2007"), QStringLiteral("10:00"), QStringLiteral("Berlin"),
+        QStringLiteral("Hamburg"), QStringLiteral("Kundenbesuch"), QStringLiteral("120"), false,
+        QString());
+    lb.alleFahrten.Add(QStringLiteral("06.11.2007"), QString(), QStringLiteral("06.11.2007"),
+        QString(), QStringLiteral("Hamburg"), QStringLiteral("Berlin"),
+        QStringLiteral("Besuch; Angebot"), QStringLiteral("290"), true, QString());
+    lb.alleFahrten.Add(QStringLiteral("05.11.2007"), QStringLiteral("08:15"),
+        QStringLiteral("05.11.2007"), QStringLiteral("10:00"), QStringLiteral("Berlin"),
+        QStringLiteral("Hamburg"), QStringLiteral("Kundenbesuch A|B"), QStringLiteral("125"), false,
+        QStringLiteral("1"));
     addVorlage(lb, QStringLiteral("Kunde Hamburg"), QStringLiteral("Kundenbesuch"));
     addVorlage(lb, QStringLiteral("Messe"), QStringLiteral("Messebesuch"));
 }
@@ -47,7 +49,8 @@ inline bool writeSampleLogbook(const QString &path)
 }
 
 // A logbook file that holds exactly the given templates (names and purposes).
-inline bool writeLogbookWithVorlagen(const QString &path, const QList<QPair<QString, QString>> &vorlagen)
+inline bool writeLogbookWithVorlagen(
+    const QString &path, const QList<QPair<QString, QString>> &vorlagen)
 {
     OpenLogbook lb;
     lb.diePerson.setNachname(QStringLiteral("Andere"));

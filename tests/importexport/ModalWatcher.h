@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
-
 #include <functional>
 
 // Acts on the next modal dialog, for code that opens one with exec(). It looks for the
@@ -13,7 +12,8 @@
 class ModalWatcher
 {
 public:
-    explicit ModalWatcher(std::function<void(QDialog &)> act) : m_act(std::move(act))
+    explicit ModalWatcher(std::function<void(QDialog &)> act)
+        : m_act(std::move(act))
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });

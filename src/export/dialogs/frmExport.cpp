@@ -16,12 +16,14 @@
 #include <QVBoxLayout>
 
 frmExport::frmExport(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_logbook(logbook), m_prompter(prompter)
+    : QDialog(parent)
+    , m_logbook(logbook)
+    , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Daten Exportieren"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     auto *frame = new QGroupBox(QStringLiteral("Exportieren"), this);
@@ -46,8 +48,8 @@ frmExport::frmExport(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
     group->addButton(Option3);
     Option2->setChecked(true);
 
-    auto *deletedText =
-        new QLabel(QStringLiteral("Sollen als gelöscht markierte Fahrten auch exportiert werden?"), frame);
+    auto *deletedText = new QLabel(
+        QStringLiteral("Sollen als gelöscht markierte Fahrten auch exportiert werden?"), frame);
     deletedText->setWordWrap(true);
     chkExpDeleted = new QCheckBox(QStringLiteral("&Gelöschte Fahrten auch exportieren"), frame);
     chkExpDeleted->setObjectName(QStringLiteral("chkExpDeleted"));
@@ -127,9 +129,9 @@ bool frmExport::runExport()
         written = modFiles::exportFahrten(m_logbook.alleFahrten, path, sep, deletedToo);
     }
     if (!written) {
-        m_prompter.message(QStringLiteral("Die Datei konnte nicht geschrieben werden.\r\n")
-                               + written.message(),
-                           QStringLiteral("Fehler"), Prompter::Icon::Warning);
+        m_prompter.message(
+            QStringLiteral("Die Datei konnte nicht geschrieben werden.\r\n") + written.message(),
+            QStringLiteral("Fehler"), Prompter::Icon::Warning);
         return false;
     }
     return true;
@@ -139,7 +141,7 @@ void showExportDialog(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
 {
     if (!logbook.logbookHasValues()) {
         prompter.message(QStringLiteral("Es sind keine Eintragungen für den Export vorhanden."),
-                         QStringLiteral("Keine Eintragungen"), Prompter::Icon::Warning);
+            QStringLiteral("Keine Eintragungen"), Prompter::Icon::Warning);
         return;
     }
     frmExport dialog(logbook, prompter, parent);

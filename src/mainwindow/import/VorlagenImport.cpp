@@ -1,11 +1,12 @@
 #include "mainwindow/import/VorlagenImport.h"
 
 #include "common/Prompter.h"
-#include <QCursor> // before BusyCursor.h, which needs it
 #include "mainwindow/BusyCursor.h"
 #include "model/FahrtVorlagen.h"
 #include "model/OpenLogbook.h"
 #include "storage/modFiles.h"
+
+#include <QCursor> // before BusyCursor.h, which needs it
 
 namespace modFiles {
 
@@ -26,9 +27,10 @@ bool importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QStr
     }
 
     if (!gelesen.hasValues()) {
-        prompter.message(QStringLiteral("Die ausgewählte Datei beinhaltet keine Fahrtvorlagen. Es wurden "
-                                        "keine Fahrtvorlagen importiert."),
-                         QStringLiteral("Keine Fahrtvorlagen gefunden"), Prompter::Icon::Warning);
+        prompter.message(
+            QStringLiteral("Die ausgewählte Datei beinhaltet keine Fahrtvorlagen. Es wurden "
+                           "keine Fahrtvorlagen importiert."),
+            QStringLiteral("Keine Fahrtvorlagen gefunden"), Prompter::Icon::Warning);
         return true;
     }
 
@@ -36,13 +38,15 @@ bool importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QStr
     if (n > 0) {
         // New templates are unsaved work: the exit question must offer to keep them.
         logbook.globalHasChanged = true;
-        prompter.message(QStringLiteral("Es wurden %1 Fahrtvorlage(n) aus der gewählten Datei importiert.")
-                             .arg(n),
-                         QStringLiteral("Import erfolgreich"), Prompter::Icon::Information);
+        prompter.message(
+            QStringLiteral("Es wurden %1 Fahrtvorlage(n) aus der gewählten Datei importiert.")
+                .arg(n),
+            QStringLiteral("Import erfolgreich"), Prompter::Icon::Information);
     } else {
-        prompter.message(QStringLiteral("Die ausgewählte Datei beinhaltet lediglich bereits vorhandene "
-                                        "Fahrtvorlagen. Es wurden keine neuen Fahrtvorlagen importiert."),
-                         QStringLiteral("Keine neuen Fahrtvorlagen gefunden"), Prompter::Icon::Warning);
+        prompter.message(
+            QStringLiteral("Die ausgewählte Datei beinhaltet lediglich bereits vorhandene "
+                           "Fahrtvorlagen. Es wurden keine neuen Fahrtvorlagen importiert."),
+            QStringLiteral("Keine neuen Fahrtvorlagen gefunden"), Prompter::Icon::Warning);
     }
     return true;
 }

@@ -12,15 +12,18 @@
 #include <QVBoxLayout>
 
 frmVorlagenImport::frmVorlagenImport(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_logbook(logbook), m_prompter(prompter)
+    : QDialog(parent)
+    , m_logbook(logbook)
+    , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmVorlagenImport"));
     setWindowTitle(QStringLiteral("Fahrtvorlagen Importieren"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    auto *frame = new QGroupBox(QStringLiteral("Fahrtvorlagen aus anderer Rutavodatei importieren"), this);
+    auto *frame
+        = new QGroupBox(QStringLiteral("Fahrtvorlagen aus anderer Rutavodatei importieren"), this);
     auto *first = new QLabel(
         QStringLiteral("Mit dieser Funktion können Sie die Fahrtvorlagen aus einer anderen "
                        "Rutavodatei in die aktuell geöffnete Rutavodatei importieren."),
@@ -65,27 +68,29 @@ frmVorlagenImport::frmVorlagenImport(OpenLogbook &logbook, Prompter &prompter, Q
 
 void frmVorlagenImport::runVorlagenImport()
 {
-    const std::optional<QString> chosen =
-        m_prompter.openFileName(QStringLiteral("Fahrtvorlagen aus Rutavodatei importieren"),
-                                QStringLiteral("Rutavodateien (*.rtq)"), QString());
+    const std::optional<QString> chosen
+        = m_prompter.openFileName(QStringLiteral("Fahrtvorlagen aus Rutavodatei importieren"),
+            QStringLiteral("Rutavodateien (*.rtq)"), QString());
     if (!chosen || chosen->isEmpty())
         return;
 
     const QString path = correctFileName(*chosen, QStringLiteral(".rtq"));
     if (!modFiles::importVorlagenFromFile(m_logbook, m_prompter, path)) {
-        m_prompter.message(QStringLiteral("Die ausgewählte Datei ist keine gültige Rutavodatei oder "
-                                          "konnte nicht gelesen werden."),
-                           QStringLiteral("Fehler"), Prompter::Icon::Warning);
+        m_prompter.message(
+            QStringLiteral("Die ausgewählte Datei ist keine gültige Rutavodatei oder "
+                           "konnte nicht gelesen werden."),
+            QStringLiteral("Fehler"), Prompter::Icon::Warning);
     }
 }
 
 void showVorlagenImport(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
 {
     if (!logbook.logbookHasValues()) {
-        prompter.message(QStringLiteral("Es können keine Fahrtvorlagen importiert werden, da zur Zeit "
-                                        "keine Datei geöffnet ist.\r\nÖffnen Sie zunächst die Datei, in "
-                                        "die die Fahrtevorlagen importiert werden sollen."),
-                         QStringLiteral("Import nicht möglich"), Prompter::Icon::Information);
+        prompter.message(
+            QStringLiteral("Es können keine Fahrtvorlagen importiert werden, da zur Zeit "
+                           "keine Datei geöffnet ist.\r\nÖffnen Sie zunächst die Datei, in "
+                           "die die Fahrtevorlagen importiert werden sollen."),
+            QStringLiteral("Import nicht möglich"), Prompter::Icon::Information);
         return;
     }
     frmVorlagenImport dialog(logbook, prompter, parent);
