@@ -27,8 +27,9 @@ int fail(std::FILE *err, const QString &file, const Result &r)
     reason.replace(u"\r\n"_s, u" "_s);
     if (reason.isEmpty())
         reason = u"Die Datei konnte nicht gelesen werden."_s;
-    if (r.line() > 0)
-        reason = u"Zeile %1: %2"_s.arg(r.line()).arg(reason);
+    const QString linePrefix = u"Zeile %1"_s.arg(r.line());
+    if (r.line() > 0 && !reason.startsWith(linePrefix))
+        reason = linePrefix + u": "_s + reason;
     print(err, u"%1: %2\n"_s.arg(file, reason));
     return Failed;
 }

@@ -2,6 +2,7 @@
 #include "model/OpenLogbook.h"
 #include "storage/modFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -90,6 +91,20 @@ TEST_F(Cli, CheckAcceptsALogbookAndRefusesOtherFiles)
         EXPECT_EQ(r.exitCode, 1) << bad.toStdString();
         EXPECT_TRUE(r.err.startsWith(bad.toUtf8() + ": ")) << r.err.toStdString();
         EXPECT_GT(r.err.size(), bad.toUtf8().size() + 3);
+    }
+}
+
+TEST_F(Cli, CheckSortsTheLogbookFixtures)
+{
+    const QDir fixtures(QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook"));
+    const QStringList files = fixtures.entryList({ u"*.rtq"_s }, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        const CliRun r = runCli({ u"check"_s, fixtures.filePath(name) });
+        const bool broken = name.startsWith(u"broken_"_s);
+        EXPECT_EQ(r.exitCode, broken ? 1 : 0) << name.toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.isEmpty(), !broken) << name.toStdString();
+        EXPECT_EQ(r.err.count('\n'), broken ? 1 : 0) << r.err.toStdString();
     }
 }
 
