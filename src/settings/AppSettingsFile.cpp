@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -24,16 +23,16 @@ struct Key
 // File order; the reader applies them in the same order.
 const std::array<Key, 8> &keys()
 {
-    static const std::array<Key, 8> k{{
-        {"print"_L1, &OpenLogbook::printSetting},
-        {"printLeftBorder"_L1, &OpenLogbook::printLeftBorderSetting},
-        {"private"_L1, &OpenLogbook::settingsNewEntryPrivateActive},
-        {"sortAsc"_L1, &OpenLogbook::settingsSortOrderAscending},
-        {"zweckAdd"_L1, &OpenLogbook::settingsNewRueckfahrtAddZweckType},
-        {"noLoadLastFile"_L1, &OpenLogbook::settingsDoNotOpenLastFileOnLoad},
-        {"lastOpenFile"_L1, &OpenLogbook::settingsLastOpenFile},
-        {"enterTime"_L1, &OpenLogbook::settingsSuppressEnterTime},
-    }};
+    static const std::array<Key, 8> k { {
+        { "print"_L1, &OpenLogbook::printSetting },
+        { "printLeftBorder"_L1, &OpenLogbook::printLeftBorderSetting },
+        { "private"_L1, &OpenLogbook::settingsNewEntryPrivateActive },
+        { "sortAsc"_L1, &OpenLogbook::settingsSortOrderAscending },
+        { "zweckAdd"_L1, &OpenLogbook::settingsNewRueckfahrtAddZweckType },
+        { "noLoadLastFile"_L1, &OpenLogbook::settingsDoNotOpenLastFileOnLoad },
+        { "lastOpenFile"_L1, &OpenLogbook::settingsLastOpenFile },
+        { "enterTime"_L1, &OpenLogbook::settingsSuppressEnterTime },
+    } };
     return k;
 }
 
@@ -78,7 +77,10 @@ void writeTo(FileTools &ft, const OpenLogbook &lb)
 
 } // namespace
 
-AppSettingsFile::AppSettingsFile(QString path) : m_path(std::move(path)) {}
+AppSettingsFile::AppSettingsFile(QString path)
+    : m_path(std::move(path))
+{
+}
 
 QString AppSettingsFile::defaultPath()
 {

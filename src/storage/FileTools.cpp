@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,7 +28,8 @@ QString openFailureReason(const QString &path, const QSaveFile &file)
     if (info.isDir())
         why = QStringLiteral("An dieser Stelle befindet sich ein Ordner.");
     else if (!folder.exists())
-        why = QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(displayName(folder.absoluteFilePath()));
+        why = QStringLiteral("Der Ordner \"%1\" existiert nicht.")
+                  .arg(displayName(folder.absoluteFilePath()));
     else if (!folder.isDir())
         why = QStringLiteral("\"%1\" ist kein Ordner.").arg(displayName(folder.absoluteFilePath()));
     else if (!folder.isWritable() || (info.exists() && !info.isWritable()))
@@ -256,6 +256,10 @@ Result FileTools::CloseExport()
     if (m_out)
         flushBuffer();
     if (m_saveFile) {
+        // commit() flushes the file's own buffer too, but loses a write error that happens
+        // there and would put a short file in place; flushing first catches it.
+        if (m_writeError.isEmpty() && !m_saveFile->flush())
+            failWrite(m_saveFile->errorString());
         if (m_writeError.isEmpty()) {
             if (m_saveFile->commit())
                 syncFolderOf(m_outName);
@@ -282,13 +286,15 @@ bool FileTools::OpenImport(const QString &filename)
     CloseImport();
     const QFileInfo info(filename);
     if (filename.isEmpty() || !info.isFile()) {
-        m_readError = QStringLiteral("Die Datei \"%1\" existiert nicht.").arg(displayName(filename));
+        m_readError
+            = QStringLiteral("Die Datei \"%1\" existiert nicht.").arg(displayName(filename));
         return false;
     }
     auto file = std::make_unique<QFile>(filename);
     if (!file->open(QIODevice::ReadOnly)) {
-        m_readError = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.\r\nSystemmeldung: %2")
-                          .arg(displayName(filename), file->errorString());
+        m_readError
+            = QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.\r\nSystemmeldung: %2")
+                  .arg(displayName(filename), file->errorString());
         return false;
     }
     m_ownedIn = std::move(file);

@@ -16,7 +16,7 @@ struct ShiftTables
 const ShiftTables &shiftTables()
 {
     static const ShiftTables tables = [] {
-        ShiftTables t{};
+        ShiftTables t {};
         const modCrypt::CryptTable &table = modCrypt::cryptTable();
         for (int pos = 0; pos < 256; ++pos) {
             const int shift = table[pos];
@@ -72,7 +72,7 @@ int keySum(const QString &text)
 
 CryptTable buildCryptTable(QByteArrayView key)
 {
-    CryptTable table{};
+    CryptTable table {};
     if (key.isEmpty())
         return table;
     bool used[256] = {};

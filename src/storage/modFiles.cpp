@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -74,7 +73,7 @@ FieldHit findField(QByteArrayView text, QByteArrayView name)
     QByteArrayView value = text.sliced(start, end - start);
     if (isCutDateField(name))
         value = cutDateValue(value);
-    return {value, true};
+    return { value, true };
 }
 
 // All fields of one record in a single pass. Gives what findField gives for each name:
@@ -106,8 +105,8 @@ void separators(QByteArrayView line, std::vector<qsizetype> &out)
     const __m128i eq = _mm_set1_epi8('=');
     for (; i + 16 <= n; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, bar), _mm_cmpeq_epi8(chunk, eq))));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, bar), _mm_cmpeq_epi8(chunk, eq))));
         while (mask) {
             out.push_back(i + __builtin_ctz(mask));
             mask &= mask - 1;
@@ -126,7 +125,7 @@ std::array<FieldHit, N> findFields(QByteArrayView line, const std::array<Names, 
 {
     thread_local std::vector<qsizetype> seps;
     separators(line, seps);
-    std::array<FieldHit, N> hits{};
+    std::array<FieldHit, N> hits {};
     const char *p = line.data();
     const qsizetype n = line.size();
     qsizetype fieldStart = 0;
@@ -163,7 +162,7 @@ std::array<FieldHit, N> findFields(QByteArrayView line, const std::array<Names, 
                 QByteArrayView value(p + eq + 1, i - eq - 1);
                 if (isCutDateField(name))
                     value = cutDateValue(value);
-                hits[k] = {value, true};
+                hits[k] = { value, true };
             }
             expected = k + 1;
         }
@@ -187,7 +186,8 @@ Result requireAll(const std::array<FieldHit, N> &hits, const std::array<Names, N
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (!hits[i].found)
-            return Result::failure(u"Im Datensatz fehlt das Feld \"%1\"."_s.arg(nameText(names[i])));
+            return Result::failure(
+                u"Im Datensatz fehlt das Feld \"%1\"."_s.arg(nameText(names[i])));
     }
     return Result::success();
 }
@@ -263,7 +263,10 @@ inline bool sameBytes(std::string_view a, std::string_view b)
 class ValueStrings
 {
 public:
-    ValueStrings() : m_slots(kSlots) {}
+    ValueStrings()
+        : m_slots(kSlots)
+    {
+    }
 
     // Valid until the next call; the caller copies it into its record at once. Handing out a
     // reference saves two of the three atomic reference count changes a copy would cost.
@@ -440,7 +443,7 @@ bool isStoredFormDate(QByteArrayView v)
 {
     if (v.size() != 10 || v.at(2) != '.' || v.at(5) != '.')
         return false;
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    for (int i : { 0, 1, 3, 4, 6, 7, 8, 9 }) {
         if (!isDigit(v.at(i)))
             return false;
     }
@@ -506,16 +509,16 @@ QString sortKey(const QString &date, const QString &time)
 // ---------------------------------------------------------------------------
 // Record parsers on bytes
 
-constexpr std::array<Names, 5> kSettingsNames{"profmod", "beschreibung", "diaetab", "diaetabh",
-                                              "diaethber"};
-constexpr std::array<Names, 7> kPersonNames{"firma", "vorname", "nachname", "plz",
-                                            "ort",   "land",    "tel"};
-constexpr std::array<Names, 7> kCarNames{"id",       "anfkm",       "ausgDat", "ausBeh",
-                                         "standard", "kennzeichen", "zulDat"};
-constexpr std::array<Names, 10> kTemplateNames{"id",    "abdat",  "abort", "abzeit", "andat",
-                                               "anort", "anzeit", "priv",  "entf",   "zweck"};
-constexpr std::array<Names, 11> kTripNames{"id",    "abdat",  "abort", "abzeit", "andat", "anort",
-                                           "anzeit", "priv",  "entf",  "zweck",  "del"};
+constexpr std::array<Names, 5> kSettingsNames { "profmod", "beschreibung", "diaetab", "diaetabh",
+    "diaethber" };
+constexpr std::array<Names, 7> kPersonNames { "firma", "vorname", "nachname", "plz", "ort", "land",
+    "tel" };
+constexpr std::array<Names, 7> kCarNames { "id", "anfkm", "ausgDat", "ausBeh", "standard",
+    "kennzeichen", "zulDat" };
+constexpr std::array<Names, 10> kTemplateNames { "id", "abdat", "abort", "abzeit", "andat", "anort",
+    "anzeit", "priv", "entf", "zweck" };
+constexpr std::array<Names, 11> kTripNames { "id", "abdat", "abort", "abzeit", "andat", "anort",
+    "anzeit", "priv", "entf", "zweck", "del" };
 
 bool isOne(QByteArrayView v)
 {
@@ -573,8 +576,8 @@ Result readKFZ(QByteArrayView line, KFZ &out, ValueStrings &strings)
 }
 
 // Everything but fahrtID, which the caller sets from `id` or from the trip's position.
-Result readFahrt(QByteArrayView line, fahrt &out, qint16 &id, ValueStrings &strings,
-                 TripDates &dates)
+Result readFahrt(
+    QByteArrayView line, fahrt &out, qint16 &id, ValueStrings &strings, TripDates &dates)
 {
     const auto &names = kTripNames;
     const auto f = findFields(line, names);
@@ -668,9 +671,9 @@ Result notLogbook(bool *flag, const QString &reason, int line = 0)
 // itself, so counting occurrences is the same as finding one after the other.
 QString missingBlocks(QByteArrayView joined)
 {
-    static const std::array<QByteArrayView, 5> blocks{"[settings]", "[person]", "[car]",
-                                                      "[templates]", "[voyages]"};
-    std::array<int, 5> seen{};
+    static const std::array<QByteArrayView, 5> blocks { "[settings]", "[person]", "[car]",
+        "[templates]", "[voyages]" };
+    std::array<int, 5> seen {};
     int complete = 0;
     const char *data = joined.data();
     const qsizetype n = joined.size();
@@ -717,13 +720,13 @@ Result unscramble(QByteArray bytes, UnscrambledFile &out, bool *notALogbook)
             --len;
         if (len > modFiles::maxLineLength) {
             const int lineNo = static_cast<int>(out.lines.size()) + 1;
-            return notLogbook(notALogbook,
-                              u"Zeile %1 ist zu lang für ein Fahrtenbuch."_s.arg(lineNo), lineNo);
+            return notLogbook(
+                notALogbook, u"Zeile %1 ist zu lang für ein Fahrtenbuch."_s.arg(lineNo), lineNo);
         }
         if (written != pos)
             memmove(data + written, data + pos, static_cast<size_t>(len));
         modCrypt::decryptBytes(data + written, len);
-        out.lines.push_back({written, len});
+        out.lines.push_back({ written, len });
         written += len;
         pos = end + 1;
     }
@@ -732,7 +735,7 @@ Result unscramble(QByteArray bytes, UnscrambledFile &out, bool *notALogbook)
     const QString missing = missingBlocks(out.joined);
     if (!missing.isEmpty()) {
         return notLogbook(notALogbook,
-                          u"Die Datei ist kein Fahrtenbuch: es fehlen die Abschnitte %1."_s.arg(missing));
+            u"Die Datei ist kein Fahrtenbuch: es fehlen die Abschnitte %1."_s.arg(missing));
     }
     return Result::success();
 }
@@ -751,8 +754,8 @@ Result readAllBytes(QIODevice &device, QByteArray &bytes, bool *notALogbook)
         if (got < 0) {
             bytes.clear();
             return notLogbook(notALogbook,
-                              u"Die Datei konnte nicht vollständig gelesen werden.\r\nSystemmeldung: %1"_s
-                                  .arg(device.errorString()));
+                u"Die Datei konnte nicht vollständig gelesen werden.\r\nSystemmeldung: %1"_s.arg(
+                    device.errorString()));
         }
         bytes.resize(got);
         if (got == 0 || device.atEnd())
@@ -766,13 +769,14 @@ Result readAllBytes(QIODevice &device, QByteArray &bytes, bool *notALogbook)
         if (got < 0) {
             bytes.clear();
             return notLogbook(notALogbook,
-                              u"Die Datei konnte nicht vollständig gelesen werden.\r\nSystemmeldung: %1"_s
-                                  .arg(device.errorString()));
+                u"Die Datei konnte nicht vollständig gelesen werden.\r\nSystemmeldung: %1"_s.arg(
+                    device.errorString()));
         }
         bytes.resize(at + got);
         if (bytes.size() > modFiles::maxFileSize)
             return notLogbook(notALogbook, u"Die Datei ist zu groß für ein Fahrtenbuch."_s);
-        if (got == 0 && (device.atEnd() || !device.isSequential() || !device.waitForReadyRead(30000)))
+        if (got == 0
+            && (device.atEnd() || !device.isSequential() || !device.waitForReadyRead(30000)))
             break;
     }
     return Result::success();
@@ -783,13 +787,13 @@ Result readFileBytes(const QString &path, QByteArray &bytes, bool *notALogbook)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         return notLogbook(notALogbook,
-                          u"Die Datei \"%1\" existiert nicht."_s.arg(QDir::toNativeSeparators(path)));
+            u"Die Datei \"%1\" existiert nicht."_s.arg(QDir::toNativeSeparators(path)));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return notLogbook(notALogbook,
-                          u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\nSystemmeldung: %2"_s.arg(
-                              QDir::toNativeSeparators(path), file.errorString()));
+            u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\nSystemmeldung: %2"_s.arg(
+                QDir::toNativeSeparators(path), file.errorString()));
     }
     return readAllBytes(file, bytes, notALogbook);
 }
@@ -902,8 +906,9 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
             if (Result r = readVorlage(line, v, strings); !r)
                 return atLine(lineNo, r);
             if (out.alleVorlagen.vorlageExists(v.vorlagenID())) {
-                return atLine(lineNo, Result::failure(u"Die Fahrtvorlage \"%1\" kommt mehrfach vor."_s.arg(
-                                          v.vorlagenID())));
+                return atLine(lineNo,
+                    Result::failure(
+                        u"Die Fahrtvorlage \"%1\" kommt mehrfach vor."_s.arg(v.vorlagenID())));
             }
             if (Result r = out.alleVorlagen.addNewVorlage(v); !r)
                 return atLine(lineNo, r);
@@ -915,8 +920,9 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
             if (Result r = readFahrt(line, f, id, strings, dates); !r)
                 return atLine(lineNo, r);
             if (tripCount >= Fahrten::maxCount) {
-                return atLine(lineNo, Result::failure(u"Die Datei enthält mehr als %1 Fahrten."_s.arg(
-                                          Fahrten::maxCount)));
+                return atLine(lineNo,
+                    Result::failure(
+                        u"Die Datei enthält mehr als %1 Fahrten."_s.arg(Fahrten::maxCount)));
             }
             if (tripCount == 0) {
                 out.alleFahrten.reserve(
@@ -925,9 +931,9 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
             const std::size_t slot = static_cast<std::size_t>(id + 32768);
             if (seenIds->test(slot)) {
                 return atLine(lineNo,
-                              Result::failure(u"Die Fahrtnummer %1 kommt mehrfach vor (zuerst in Zeile %2)."_s
-                                                  .arg(id)
-                                                  .arg(firstLineWithId(file, i, id))));
+                    Result::failure(
+                        u"Die Fahrtnummer %1 kommt mehrfach vor (zuerst in Zeile %2)."_s.arg(id)
+                            .arg(firstLineWithId(file, i, id))));
             }
             seenIds->set(slot);
             ++tripCount;
@@ -1044,9 +1050,8 @@ Result parseFahrt(QStringView line, fahrt &out)
 {
     qint16 id = 0;
     TripDates dates;
-    const Result r = readLine(line, out, [&](QByteArrayView l, fahrt &f, ValueStrings &s) {
-        return readFahrt(l, f, id, s, dates);
-    });
+    const Result r = readLine(line, out,
+        [&](QByteArrayView l, fahrt &f, ValueStrings &s) { return readFahrt(l, f, id, s, dates); });
     if (r)
         out.setFahrtID(QString::number(id));
     return r;
@@ -1067,7 +1072,7 @@ bool containsAllBlocks(QStringView text)
 {
     if (text.isEmpty())
         return false;
-    for (QLatin1StringView name : {kSettings, kCar, kPerson, kVoyages, kTemplates}) {
+    for (QLatin1StringView name : { kSettings, kCar, kPerson, kVoyages, kTemplates }) {
         if (!containsTwice(text, FileTools::blockStart(name)))
             return false;
     }
@@ -1145,8 +1150,8 @@ void installLogbook(OpenLogbook &lb, LogbookData &&data, const QString &path)
     lb.settingsLastOpenFile = path;
 }
 
-Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter,
-                bool *notALogbook)
+Result loadFile(
+    OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter, bool *notALogbook)
 {
     bool invalid = false;
     LogbookData data;
@@ -1215,17 +1220,12 @@ void writeLogbook(const OpenLogbook &lb, FileTools &ft)
     const QString one = boolToString(true);
     const QString zero = boolToString(false);
     for (const fahrt &f : lb.alleFahrten) {
-        ft.WriteFields({{"id"_L1, f.fahrtID()},
-                        {"abdat"_L1, f.abfahrtsdatum()},
-                        {"abort"_L1, f.abfahrtsort()},
-                        {"abzeit"_L1, f.abfahrtszeit()},
-                        {"andat"_L1, f.ankunftsdatum()},
-                        {"anort"_L1, f.ankunftsort()},
-                        {"anzeit"_L1, f.ankunftszeit()},
-                        {"priv"_L1, f.bolPrivat() ? one : zero},
-                        {"entf"_L1, f.entfernung()},
-                        {"zweck"_L1, f.zweck()},
-                        {"del"_L1, f.bolIsDeleted() ? one : zero}});
+        ft.WriteFields({ { "id"_L1, f.fahrtID() }, { "abdat"_L1, f.abfahrtsdatum() },
+            { "abort"_L1, f.abfahrtsort() }, { "abzeit"_L1, f.abfahrtszeit() },
+            { "andat"_L1, f.ankunftsdatum() }, { "anort"_L1, f.ankunftsort() },
+            { "anzeit"_L1, f.ankunftszeit() }, { "priv"_L1, f.bolPrivat() ? one : zero },
+            { "entf"_L1, f.entfernung() }, { "zweck"_L1, f.zweck() },
+            { "del"_L1, f.bolIsDeleted() ? one : zero } });
     }
     ft.writeBlockEnd(kVoyages);
 }

@@ -11,7 +11,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
-
 #include <optional>
 
 class FileTools;
@@ -41,7 +40,8 @@ inline constexpr qsizetype maxLineLength = 64 * 1024;
 
 // --- Fields and records ---
 // The value of field `name` in a record line: after the first "name=" anywhere in the
-// line, up to the next "|". For abdat/andat a two-digit-year date followed by a time
+// line, up to the next "|". For
+// abdat/andat a two-digit-year date followed by a time
 // ("01.02.07 12:00") gives the date only. No trimming.
 QString getFieldValue(QStringView text, QStringView name);
 QString boolToString(bool value);
@@ -91,7 +91,7 @@ void installLogbook(OpenLogbook &lb, LogbookData &&data, const QString &path);
 // When the file is not a logbook file its message goes through `prompter` unless `silent`,
 // and `notALogbook` is set; the open command shows its own message for the other failures.
 Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter,
-                bool *notALogbook = nullptr);
+    bool *notALogbook = nullptr);
 
 // The templates of another logbook file, for the template import. Touches no open logbook.
 Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out, bool *notALogbook = nullptr);

@@ -1,6 +1,7 @@
+#include "settings/AppSettingsFile.h"
+
 #include "../storage/FailingDevice.h"
 #include "model/OpenLogbook.h"
-#include "settings/AppSettingsFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -30,14 +30,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QStringList members(const OpenLogbook &lb)
 {
-    return {lb.printSetting,
-            lb.printLeftBorderSetting,
-            lb.settingsNewEntryPrivateActive,
-            lb.settingsSortOrderAscending,
-            lb.settingsNewRueckfahrtAddZweckType,
-            lb.settingsDoNotOpenLastFileOnLoad,
-            lb.settingsLastOpenFile,
-            lb.settingsSuppressEnterTime};
+    return { lb.printSetting, lb.printLeftBorderSetting, lb.settingsNewEntryPrivateActive,
+        lb.settingsSortOrderAscending, lb.settingsNewRueckfahrtAddZweckType,
+        lb.settingsDoNotOpenLastFileOnLoad, lb.settingsLastOpenFile, lb.settingsSuppressEnterTime };
 }
 
 OpenLogbook loaded(const QByteArray &file)
@@ -59,15 +54,16 @@ TEST(AppSettingsFile, FirstSaveWritesEveryKeyEmpty)
     const QString path = dir.filePath(u"config/rutavo/regval_7.dat"_s);
     OpenLogbook lb;
     ASSERT_TRUE(AppSettingsFile(path).saveAppSettings(lb));
-    EXPECT_EQ(readAll(path), "## Rutavo Einstellungen\r\n"
-                             "print=\r\n"
-                             "printLeftBorder=\r\n"
-                             "private=\r\n"
-                             "sortAsc=\r\n"
-                             "zweckAdd=\r\n"
-                             "noLoadLastFile=\r\n"
-                             "lastOpenFile=\r\n"
-                             "enterTime=\r\n");
+    EXPECT_EQ(readAll(path),
+        "## Rutavo Einstellungen\r\n"
+        "print=\r\n"
+        "printLeftBorder=\r\n"
+        "private=\r\n"
+        "sortAsc=\r\n"
+        "zweckAdd=\r\n"
+        "noLoadLastFile=\r\n"
+        "lastOpenFile=\r\n"
+        "enterTime=\r\n");
 }
 
 TEST(AppSettingsFile, RewriteIsByteForByte)
@@ -105,14 +101,16 @@ TEST(AppSettingsFile, Reading)
     };
     const QString e;
     const Case cases[] = {
-        {QByteArrayLiteral("sortAsc=true"), {e, e, e, u"true"_s, e, e, e, e}},
-        {QByteArrayLiteral("  enterTime=TRUE  \r\n"), {e, e, e, e, e, e, e, u"TRUE"_s}},
+        { QByteArrayLiteral("sortAsc=true"), { e, e, e, u"true"_s, e, e, e, e } },
+        { QByteArrayLiteral("  enterTime=TRUE  \r\n"), { e, e, e, e, e, e, e, u"TRUE"_s } },
         // Keys are found anywhere in a line, with exact case; the last non-empty value wins.
-        {QByteArrayLiteral("Print=80\r\nxprint=75\r\nprintLeftBorder=5|rest\r\nprint=\r\n"),
-         {u"75"_s, u"5"_s, e, e, e, e, e, e}},
-        {QByteArrayLiteral("zweckAdd=1\r\nlastOpenFile=\r\nlastOpenFile=/a.rtq\nlastOpenFile=\r\n"),
-         {e, e, e, e, u"1"_s, e, u"/a.rtq"_s, e}},
-        {QByteArrayLiteral("\x00\xFF binary\r\nsortAsc=\x01\r\n"), {e, e, e, u"\x01"_s, e, e, e, e}},
+        { QByteArrayLiteral("Print=80\r\nxprint=75\r\nprintLeftBorder=5|rest\r\nprint=\r\n"),
+            { u"75"_s, u"5"_s, e, e, e, e, e, e } },
+        { QByteArrayLiteral(
+              "zweckAdd=1\r\nlastOpenFile=\r\nlastOpenFile=/a.rtq\nlastOpenFile=\r\n"),
+            { e, e, e, e, u"1"_s, e, u"/a.rtq"_s, e } },
+        { QByteArrayLiteral("\x00\xFF binary\r\nsortAsc=\x01\r\n"),
+            { e, e, e, u"\x01"_s, e, e, e, e } },
     };
     for (const Case &c : cases) {
         const OpenLogbook lb = loaded(c.file);

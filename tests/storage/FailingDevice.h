@@ -6,7 +6,10 @@
 class FailingDevice : public QIODevice
 {
 public:
-    explicit FailingDevice(qint64 capacity) : m_capacity(capacity) {}
+    explicit FailingDevice(qint64 capacity)
+        : m_capacity(capacity)
+    {
+    }
 
     QByteArray data;
 

@@ -1,12 +1,12 @@
-#include "FailingDevice.h"
 #include "storage/FileTools.h"
+
+#include "FailingDevice.h"
 #include "storage/modCrypt.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -44,18 +44,21 @@ TEST(FileTools, BlockLinesAndRecords)
     ft.InitExport(u"\r\n"_s, u"|"_s, true);
     ft.writeBlockStart(u"templates"_s);
     ft.InitExport(u"\r\n"_s, u"|"_s, false);
-    ft.WriteRecord(u"x"_s, {u"A|B"_s, u"C"_s}, false);
+    ft.WriteRecord(u"x"_s, { u"A|B"_s, u"C"_s }, false);
     ft.WriteRecord(u"x"_s, {}, false);
     // A tab or line break inside a value must not split the stored line.
-    ft.WriteRecord(u"x"_s, {u"a\tb"_s, u"c\r\nd"_s}, false);
+    ft.WriteRecord(u"x"_s, { u"a\tb"_s, u"c\r\nd"_s }, false);
     ft.writeLine(u"Straße 5 €"_s);
     ASSERT_TRUE(ft.CloseExport());
 
-    EXPECT_EQ(buffer.data(), "\r\n\r\n" + scrambled(u"[templates]"_s) + "\r\n\r\n\r\n"
-                                 "A,B|C\r\n"
-                                 "\r\n"
-                                 "a b|c  d\r\n"
-                                 "Stra\xDF" "e 5 \x80\r\n");
+    EXPECT_EQ(buffer.data(),
+        "\r\n\r\n" + scrambled(u"[templates]"_s)
+            + "\r\n\r\n\r\n"
+              "A,B|C\r\n"
+              "\r\n"
+              "a b|c  d\r\n"
+              "Stra\xDF"
+              "e 5 \x80\r\n");
 }
 
 TEST(FileTools, ControlCharactersCanBeKeptForTheExport)
@@ -81,7 +84,7 @@ TEST(FileTools, ReadLineEndsWithTheSentinel)
     QStringList lines;
     for (QString l = ft.ReadLine(); l != FileTools::eofMarker(); l = ft.ReadLine())
         lines << l;
-    EXPECT_EQ(lines, QStringList({u"eins"_s, u"zwei"_s, QString(), u"Köln"_s}));
+    EXPECT_EQ(lines, QStringList({ u"eins"_s, u"zwei"_s, QString(), u"Köln"_s }));
     EXPECT_EQ(ft.ReadLine(), u"[eof]"_s);
     EXPECT_EQ(ft.ReadLine(), u"[eof]"_s);
     EXPECT_TRUE(ft.readError().isEmpty());
@@ -114,7 +117,8 @@ TEST(FileTools, FullDeviceIsReportedAndLaterWritesDoNothing)
         ft.writeLine(u"Zeile mit etwas Text"_s);
     const Result r = ft.CloseExport();
     EXPECT_FALSE(r);
-    EXPECT_TRUE(r.message().contains(u"nicht vollständig geschrieben"_s)) << r.message().toStdString();
+    EXPECT_TRUE(r.message().contains(u"nicht vollständig geschrieben"_s))
+        << r.message().toStdString();
 }
 
 TEST(FileTools, FailedSaveKeepsTheOldFile)
@@ -132,9 +136,9 @@ TEST(FileTools, FailedSaveKeepsTheOldFile)
         QString reason;
     };
     const Case cases[] = {
-        {"folder missing", dir.filePath(u"fehlt/buch.rtq"_s), u"existiert nicht"_s},
-        {"target is a folder", dir.filePath(u"ordner.rtq"_s), u"Ordner"_s},
-        {"empty path", QString(), u"konnte nicht angelegt werden"_s},
+        { "folder missing", dir.filePath(u"fehlt/buch.rtq"_s), u"existiert nicht"_s },
+        { "target is a folder", dir.filePath(u"ordner.rtq"_s), u"Ordner"_s },
+        { "empty path", QString(), u"konnte nicht angelegt werden"_s },
     };
     for (const Case &c : cases) {
         FileTools ft;
@@ -155,7 +159,7 @@ TEST(FileTools, FailedSaveKeepsTheOldFile)
         ft.writeLine(u"halb"_s);
     }
     EXPECT_EQ(readAll(target), "alter Inhalt\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"buch.rtq"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { u"buch.rtq"_s });
 
     // A completed write replaces the file and keeps its permissions.
     FileTools ft;
@@ -165,5 +169,5 @@ TEST(FileTools, FailedSaveKeepsTheOldFile)
     ASSERT_TRUE(ft.CloseExport());
     EXPECT_EQ(readAll(target), "neu\r\n");
     EXPECT_EQ(QFile::permissions(target) & QFileDevice::Permissions(0x7077),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }

@@ -1,8 +1,8 @@
-#include "storage/Windows1252.h"
 #include "storage/modCrypt.h"
 
-#include <gtest/gtest.h>
+#include "storage/Windows1252.h"
 
+#include <gtest/gtest.h>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -72,17 +72,18 @@ TEST(ModCrypt, PrintableCodesComeBackAndScrambledLinesStayPrintable)
 
 TEST(ModCrypt, CodesTheFormatCannotHold)
 {
-    EXPECT_EQ(roundTrip(bytesOf({253, 254, 255})), " !\"");
-    EXPECT_EQ(roundTrip(bytesOf({0, 9, 31})), bytesOf({221, 230, 252}));
+    EXPECT_EQ(roundTrip(bytesOf({ 253, 254, 255 })), " !\"");
+    EXPECT_EQ(roundTrip(bytesOf({ 0, 9, 31 })), bytesOf({ 221, 230, 252 }));
 }
 
 TEST(ModCrypt, LinesAndPositions)
 {
     EXPECT_EQ(modCrypt::encryptLine(QString(), true), QString());
     EXPECT_EQ(modCrypt::encryptLine(u"klartext"_s, false), u"klartext"_s);
-    EXPECT_EQ(modCrypt::encryptLine(u"[voyages]"_s, true), modCrypt::encryptLine(u"[voyages]"_s, true));
+    EXPECT_EQ(
+        modCrypt::encryptLine(u"[voyages]"_s, true), modCrypt::encryptLine(u"[voyages]"_s, true));
     EXPECT_EQ(modCrypt::decryptLine(modCrypt::encryptLine(u"Fahrt nach Köln: 5 €"_s, true)),
-              u"Fahrt nach Köln: 5 €"_s);
+        u"Fahrt nach Köln: 5 €"_s);
 
     // Characters 257 to 300 use the entries 0 to 43 again.
     const QString line(300, u'x');

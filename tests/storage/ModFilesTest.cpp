@@ -1,15 +1,15 @@
+#include "storage/modFiles.h"
+
 #include "RecordingListener.h"
 #include "ScriptedPrompter.h"
 #include "model/OpenLogbook.h"
 #include "storage/FileTools.h"
 #include "storage/modCrypt.h"
-#include "storage/modFiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +37,8 @@ QStringList unscrambledLines(const QByteArray &file)
 // Every value of every part as the file would store it: equal lists, equal logbooks.
 QStringList contents(const OpenLogbook &lb)
 {
-    QStringList all = lb.dieEinstellungen.toFileData() + lb.diePerson.toFileData()
-                      + lb.dasKFZ.toFileData();
+    QStringList all
+        = lb.dieEinstellungen.toFileData() + lb.diePerson.toFileData() + lb.dasKFZ.toFileData();
     for (const FahrtVorlage &v : lb.alleVorlagen)
         all += v.toFileData();
     for (const fahrt &f : lb.alleFahrten)
@@ -76,11 +76,11 @@ void fill(OpenLogbook &lb)
     dated.setBolPrivat(true);
     ASSERT_TRUE(lb.alleVorlagen.addNewVorlage(dated));
     lb.alleFahrten.Add(u"05.11.2007"_s, u"08:15"_s, u"05.11.2007"_s, u"09:00"_s, u"Köln"_s,
-                       u"Bonn"_s, u"Kunde €"_s, u"30"_s, false, QString());
-    lb.alleFahrten.Add(u"06.11.2007"_s, QString(), u"06.11.2007"_s, QString(), u"Bonn"_s,
-                       u"Köln"_s, QString(), u"30"_s, true, QString());
-    lb.alleFahrten.Add(u"07.11.2007"_s, u"10:00"_s, u"07.11.2007"_s, u"11:00"_s, u"A"_s,
-                       u"B"_s, u"C"_s, u"5"_s, false, u"1"_s); // edit: trip 1 deleted
+        u"Bonn"_s, u"Kunde €"_s, u"30"_s, false, QString());
+    lb.alleFahrten.Add(u"06.11.2007"_s, QString(), u"06.11.2007"_s, QString(), u"Bonn"_s, u"Köln"_s,
+        QString(), u"30"_s, true, QString());
+    lb.alleFahrten.Add(u"07.11.2007"_s, u"10:00"_s, u"07.11.2007"_s, u"11:00"_s, u"A"_s, u"B"_s,
+        u"C"_s, u"5"_s, false, u"1"_s); // edit: trip 1 deleted
 }
 
 struct TempLogbook
@@ -98,15 +98,15 @@ TEST(ModFiles, GetFieldValue)
         QString line, name, expected;
     };
     const Case cases[] = {
-        {u"id=7|del=1"_s, u"del"_s, u"1"_s},
-        {u"id=7|del="_s, u"del"_s, QString()},
-        {u"id=7|del=1"_s, u"zweck"_s, QString()},
-        {QString(), u"id"_s, QString()},
-        {u"x|abdat=01.02.07 12:00|y=1"_s, u"abdat"_s, u"01.02.07"_s},
-        {u"andat=01.02.2007|x"_s, u"andat"_s, u"01.02.2007"_s},
-        {u"abort=Berlin|anort=Bonn"_s, u"ort"_s, u"Berlin"_s}, // the first occurrence counts
-        {u"zweck= Kunde  |del=0"_s, u"zweck"_s, u" Kunde  "_s},
-        {u"zweck=a=b|del=0"_s, u"zweck"_s, u"a=b"_s},
+        { u"id=7|del=1"_s, u"del"_s, u"1"_s },
+        { u"id=7|del="_s, u"del"_s, QString() },
+        { u"id=7|del=1"_s, u"zweck"_s, QString() },
+        { QString(), u"id"_s, QString() },
+        { u"x|abdat=01.02.07 12:00|y=1"_s, u"abdat"_s, u"01.02.07"_s },
+        { u"andat=01.02.2007|x"_s, u"andat"_s, u"01.02.2007"_s },
+        { u"abort=Berlin|anort=Bonn"_s, u"ort"_s, u"Berlin"_s }, // the first occurrence counts
+        { u"zweck= Kunde  |del=0"_s, u"zweck"_s, u" Kunde  "_s },
+        { u"zweck=a=b|del=0"_s, u"zweck"_s, u"a=b"_s },
     };
     for (const Case &c : cases)
         EXPECT_EQ(modFiles::getFieldValue(c.line, c.name), c.expected) << c.line.toStdString();
@@ -152,22 +152,22 @@ TEST(ModFiles, Dates)
         QDate expected; // invalid: refused
     };
     const Case cases[] = {
-        {u"05.11.2007"_s, QDate(2007, 11, 5)},
-        {u"5.3.07"_s, QDate(2007, 3, 5)},
-        {u"05.03.29"_s, QDate(2029, 3, 5)},
-        {u"05.03.30"_s, QDate(1930, 3, 5)},
-        {u"05.03.95"_s, QDate(1995, 3, 5)},
-        {u"01.02.2007 12:00"_s, QDate(2007, 2, 1)},
-        {u"29.02.2008"_s, QDate(2008, 2, 29)},
-        {u"31.02.2007"_s, QDate()},
-        {u"29.02.2007"_s, QDate()},
-        {u"00.01.2007"_s, QDate()},
-        {u"05.13.2007"_s, QDate()},
-        {u"05.11.207"_s, QDate()},
-        {u"05-11-2007"_s, QDate()},
-        {u"05.11.2007x"_s, QDate()},
-        {QString(), QDate()},
-        {u"morgen"_s, QDate()},
+        { u"05.11.2007"_s, QDate(2007, 11, 5) },
+        { u"5.3.07"_s, QDate(2007, 3, 5) },
+        { u"05.03.29"_s, QDate(2029, 3, 5) },
+        { u"05.03.30"_s, QDate(1930, 3, 5) },
+        { u"05.03.95"_s, QDate(1995, 3, 5) },
+        { u"01.02.2007 12:00"_s, QDate(2007, 2, 1) },
+        { u"29.02.2008"_s, QDate(2008, 2, 29) },
+        { u"31.02.2007"_s, QDate() },
+        { u"29.02.2007"_s, QDate() },
+        { u"00.01.2007"_s, QDate() },
+        { u"05.13.2007"_s, QDate() },
+        { u"05.11.207"_s, QDate() },
+        { u"05-11-2007"_s, QDate() },
+        { u"05.11.2007x"_s, QDate() },
+        { QString(), QDate() },
+        { u"morgen"_s, QDate() },
     };
     for (const Case &c : cases) {
         const auto d = modFiles::parseGermanDate(c.text);
@@ -195,12 +195,12 @@ TEST(ModFiles, EmptyLogbookHas53Lines)
     ASSERT_EQ(lines.size(), 53);
     const QString e;
     auto block = [&](const QString &name, const QStringList &records) {
-        return QStringList{e, e, name, e, e} + records + QStringList{e, e, name, e, e};
+        return QStringList { e, e, name, e, e } + records + QStringList { e, e, name, e, e };
     };
-    const QStringList expected =
-        block(u"[settings]"_s, {u"profmod=0|beschreibung=|diaetab=0|diaetabh=0|diaethber=0"_s})
-        + block(u"[person]"_s, {u"firma=|vorname=|nachname=|plz=|ort=|land=|tel="_s})
-        + block(u"[car]"_s, {u"id=|anfkm=|ausgDat=|ausBeh=|standard=0|kennzeichen=|zulDat="_s})
+    const QStringList expected
+        = block(u"[settings]"_s, { u"profmod=0|beschreibung=|diaetab=0|diaetabh=0|diaethber=0"_s })
+        + block(u"[person]"_s, { u"firma=|vorname=|nachname=|plz=|ort=|land=|tel="_s })
+        + block(u"[car]"_s, { u"id=|anfkm=|ausgDat=|ausBeh=|standard=0|kennzeichen=|zulDat="_s })
         + block(u"[templates]"_s, {}) + block(u"[voyages]"_s, {});
     EXPECT_EQ(lines, expected);
 
@@ -231,8 +231,9 @@ TEST(ModFiles, SaveAndLoadKeepEveryRecord)
     EXPECT_EQ(back.settingsLastOpenFile, t.path);
     EXPECT_TRUE(back.editFahrtKey.isEmpty());
     EXPECT_FALSE(back.globalHasChanged);
-    EXPECT_EQ(window.calls, QStringList({u"init"_s, u"redraw:0"_s, u"add:1:0"_s, u"add:2:0"_s,
-                                         u"add:3:0"_s, u"sort"_s, u"redraw:1"_s, u"status"_s}));
+    EXPECT_EQ(window.calls,
+        QStringList({ u"init"_s, u"redraw:0"_s, u"add:1:0"_s, u"add:2:0"_s, u"add:3:0"_s, u"sort"_s,
+            u"redraw:1"_s, u"status"_s }));
 
     // Saving the loaded logbook gives the same bytes.
     const QString again = t.dir.filePath(u"again.rtq"_s);
@@ -242,7 +243,7 @@ TEST(ModFiles, SaveAndLoadKeepEveryRecord)
     // The loaded parts talk to the window: a new trip reaches the list.
     window.calls.clear();
     back.alleFahrten.Add(u"08.11.2007"_s, QString(), u"08.11.2007"_s, QString(), u"A"_s, u"B"_s,
-                         QString(), u"1"_s, false, QString());
+        QString(), u"1"_s, false, QString());
     EXPECT_TRUE(window.calls.contains(u"add:4:1"_s));
 }
 
@@ -254,17 +255,17 @@ TEST(ModFiles, ValuesThatChangeOnTheWay)
     lb.dasKFZ.setZulassungsdatum(u"2003  "_s);
     lb.alleVorlagen.Add(u"V"_s, u"x"_s, u"y"_s, u"Zweck  "_s, u"1"_s, false);
     lb.alleFahrten.Add(u"05.11.2007"_s, QString(), u"05.11.2007"_s, QString(), u"Tab\there"_s,
-                       u"Z|1"_s, u"mit\r\nUmbruch"_s, u"1"_s, false, QString());
+        u"Z|1"_s, u"mit\r\nUmbruch"_s, u"1"_s, false, QString());
     lb.alleFahrten.Add(u"05.11.2007"_s, QString(), u"05.11.2007"_s, QString(), u"ł"_s, u"ÿ"_s,
-                       u"Ende  "_s, u"1"_s, false, QString());
+        u"Ende  "_s, u"1"_s, false, QString());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(modFiles::writeLogbook(lb, buffer));
     modFiles::LogbookData d;
     ASSERT_TRUE(modFiles::readLogbook(buffer.data(), d));
 
-    EXPECT_EQ(d.diePerson.telefon(), u"0221 1"_s);   // last field: trailing spaces go
-    EXPECT_EQ(d.diePerson.firma(), u"A,B  "_s);      // "|" becomes ","; inner field keeps spaces
+    EXPECT_EQ(d.diePerson.telefon(), u"0221 1"_s); // last field: trailing spaces go
+    EXPECT_EQ(d.diePerson.firma(), u"A,B  "_s); // "|" becomes ","; inner field keeps spaces
     EXPECT_EQ(d.dasKFZ.zulassungsdatum(), u"2003"_s);
     EXPECT_EQ(d.alleVorlagen.Item(1)->zweck(), u"Zweck"_s);
     const fahrt *f = d.alleFahrten.Item(1);
@@ -282,7 +283,7 @@ TEST(ModFiles, TripLinesAreTheRecordsOwnFileData)
     OpenLogbook lb;
     fill(lb);
     lb.alleFahrten.Add(u"05.11.2007"_s, u"0|1"_s, u"05.11.2007"_s, u"\t"_s, u"ł €"_s, u"a=b"_s,
-                       u"Zweck  "_s, u"12"_s, true, QString());
+        u"Zweck  "_s, u"12"_s, true, QString());
     QBuffer fast;
     fast.open(QIODevice::WriteOnly);
     ASSERT_TRUE(modFiles::writeLogbook(lb, fast));
@@ -325,7 +326,7 @@ TEST(ModFiles, OlderFilesAndOtherNumbering)
     modFiles::LogbookData other;
     ASSERT_TRUE(modFiles::readLogbookFile(data + u"renumbered.rtq"_s, other));
     EXPECT_TRUE(other.renumbered);
-    EXPECT_EQ(other.alleFahrten.getFahrtenIDs(), QStringList({u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(other.alleFahrten.getFahrtenIDs(), QStringList({ u"1"_s, u"2"_s, u"3"_s }));
     EXPECT_EQ(other.alleFahrten.Item(u"3"_s), other.alleFahrten.Item(3));
 }
 
@@ -362,8 +363,9 @@ TEST(ModFiles, ValidityAndTemplates)
     EXPECT_EQ(prompter.count(), 0);
     EXPECT_FALSE(modFiles::isValidFile(t.dir.filePath(u"fehlt.rtq"_s), false, &prompter));
     ASSERT_EQ(prompter.count(), 1);
-    EXPECT_EQ(prompter.last().text, u"Die ausgewählte Datei ist keine gültige Rutavodatei.\r\n"
-                                     u"Die Datei konnte nicht geöffnet werden."_s);
+    EXPECT_EQ(prompter.last().text,
+        u"Die ausgewählte Datei ist keine gültige Rutavodatei.\r\n"
+        u"Die Datei konnte nicht geöffnet werden."_s);
     EXPECT_EQ(prompter.last().title, u"Fehler"_s);
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
 
@@ -373,6 +375,6 @@ TEST(ModFiles, ValidityAndTemplates)
 
     FahrtVorlagen vorlagen;
     ASSERT_TRUE(modFiles::readVorlagenFromFile(t.path, vorlagen));
-    EXPECT_EQ(vorlagen.getVorlagenNamen(), QStringList({u"Büro"_s, u"mit Datum"_s}));
+    EXPECT_EQ(vorlagen.getVorlagenNamen(), QStringList({ u"Büro"_s, u"mit Datum"_s }));
     EXPECT_EQ(vorlagen.Item(u"mit Datum"_s)->abfahrtsdatum(), 39391.5);
 }

@@ -22,11 +22,11 @@ TEST(Windows1252, Characters)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {u"Köln äöüß ÄÖÜ"_s, "K\xF6ln \xE4\xF6\xFC\xDF \xC4\xD6\xDC"},
-        {u"5 €, „Zitat“ – ‰ Ÿ"_s, "5 \x80, \x84Zitat\x93 \x96 \x89 \x9F"},
+        { u"Köln äöüß ÄÖÜ"_s, "K\xF6ln \xE4\xF6\xFC\xDF \xC4\xD6\xDC" },
+        { u"5 €, „Zitat“ – ‰ Ÿ"_s, "5 \x80, \x84Zitat\x93 \x96 \x89 \x9F" },
         // The code page's undefined bytes keep their own value.
-        {QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D),
-         "\x81\x8D\x8F\x90\x9D"},
+        { QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D),
+            "\x81\x8D\x8F\x90\x9D" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Windows1252::encode(c.text), c.bytes) << c.text.toStdString();
