@@ -151,10 +151,19 @@ void BM_raw(benchmark::State &state)
     }
 }
 
+// The printout's chronological order of the whole logbook.
+void BM_sorted(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.lb->alleFahrten.getSortedFahrten());
+}
+
 BENCHMARK(BM_save)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sorted)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // Keeps the real and CPU time per iteration of every run for the ratios. On a busy
 // machine the CPU ratios are the steadier ones.
