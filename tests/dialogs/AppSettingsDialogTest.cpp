@@ -1,8 +1,8 @@
-#include "settings/dialogs/frmAppSettings.h"
-
+#include "DialogTestHelpers.h"
 #include "RecordingListener.h"
 #include "ScriptedPrompter.h"
 #include "model/OpenLogbook.h"
+#include "settings/dialogs/frmAppSettings.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -11,9 +11,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "DialogTestHelpers.h"
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +27,8 @@ struct Five
 class AppSettingsDialog : public ::testing::Test
 {
 protected:
-    AppSettingsDialog() : logbook(&listener)
+    AppSettingsDialog()
+        : logbook(&listener)
     {
         path = dir.filePath(u"regval_7.dat"_s);
         logbook.printSetting = u"70"_s;
@@ -39,9 +37,9 @@ protected:
 
     Five members() const
     {
-        return {logbook.settingsDoNotOpenLastFileOnLoad, logbook.settingsNewEntryPrivateActive,
-                logbook.settingsSuppressEnterTime, logbook.settingsSortOrderAscending,
-                logbook.settingsNewRueckfahrtAddZweckType};
+        return { logbook.settingsDoNotOpenLastFileOnLoad, logbook.settingsNewEntryPrivateActive,
+            logbook.settingsSuppressEnterTime, logbook.settingsSortOrderAscending,
+            logbook.settingsNewRueckfahrtAddZweckType };
     }
     void setMembers(const Five &f)
     {
@@ -67,9 +65,9 @@ protected:
 // Checked options as (openLastFile, privat, enterTime, sortAscending, addZweck).
 QList<int> controls(const frmAppSettings &dlg)
 {
-    return {dlg.optOpenLastFile->checkedId(), dlg.optPrivat->checkedId(),
-            dlg.chkEnterTime->isChecked() ? 1 : 0, dlg.optSortAscending->checkedId(),
-            dlg.optAddZweck->checkedId()};
+    return { dlg.optOpenLastFile->checkedId(), dlg.optPrivat->checkedId(),
+        dlg.chkEnterTime->isChecked() ? 1 : 0, dlg.optSortAscending->checkedId(),
+        dlg.optAddZweck->checkedId() };
 }
 
 TEST_F(AppSettingsDialog, ControlsFollowTheMembersOnOpen)
@@ -80,12 +78,14 @@ TEST_F(AppSettingsDialog, ControlsFollowTheMembersOnOpen)
         QList<int> controls;
     };
     const Case cases[] = {
-        {{}, {0, 1, 0, 0, 0}}, // no settings file: every yes/no setting off, first return-trip option
-        {{u"true"_s, u"true"_s, u"true"_s, u"true"_s, u"1"_s}, {1, 0, 1, 1, 1}},
-        {{u"false"_s, u"false"_s, u"false"_s, u"false"_s, u"2"_s}, {0, 1, 0, 0, 2}},
+        { {},
+            { 0, 1, 0, 0,
+                0 } }, // no settings file: every yes/no setting off, first return-trip option
+        { { u"true"_s, u"true"_s, u"true"_s, u"true"_s, u"1"_s }, { 1, 0, 1, 1, 1 } },
+        { { u"false"_s, u"false"_s, u"false"_s, u"false"_s, u"2"_s }, { 0, 1, 0, 0, 2 } },
         // Only the exact lower-case "true" is on; unknown zweckAdd values show the first option.
-        {{u"TRUE"_s, u"True"_s, u"1"_s, u"yes"_s, u"7"_s}, {0, 1, 0, 0, 0}},
-        {{u"true"_s, u""_s, u""_s, u"true"_s, u" 1"_s}, {1, 1, 0, 1, 0}},
+        { { u"TRUE"_s, u"True"_s, u"1"_s, u"yes"_s, u"7"_s }, { 0, 1, 0, 0, 0 } },
+        { { u"true"_s, u""_s, u""_s, u"true"_s, u" 1"_s }, { 1, 1, 0, 1, 0 } },
     };
     for (const Case &c : cases) {
         setMembers(c.members);
@@ -101,12 +101,12 @@ TEST_F(AppSettingsDialog, OkWithoutChangeNormalisesTheValuesSortsAndWritesTheFil
     QTest::mouseClick(dlg.Command2, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(members(), (Five{u"false"_s, u"false"_s, u"false"_s, u"false"_s, u"0"_s}));
-    EXPECT_EQ(listener.calls, QStringList{u"sort"_s});
+    EXPECT_EQ(members(), (Five { u"false"_s, u"false"_s, u"false"_s, u"false"_s, u"0"_s }));
+    EXPECT_EQ(listener.calls, QStringList { u"sort"_s });
     const QByteArray file = fileContent();
-    for (const char *line : {"print=70\r\n", "private=false\r\n", "sortAsc=false\r\n", "zweckAdd=0\r\n",
-                             "noLoadLastFile=false\r\n", "lastOpenFile=/home/u/auto.rtq\r\n",
-                             "enterTime=false"})
+    for (const char *line :
+        { "print=70\r\n", "private=false\r\n", "sortAsc=false\r\n", "zweckAdd=0\r\n",
+            "noLoadLastFile=false\r\n", "lastOpenFile=/home/u/auto.rtq\r\n", "enterTime=false" })
         EXPECT_TRUE(file.contains(line)) << line;
     EXPECT_EQ(prompter.count(), 0);
     EXPECT_FALSE(logbook.globalHasChanged);
@@ -122,17 +122,17 @@ TEST_F(AppSettingsDialog, OkStoresEveryChangedControl)
     clickIndicator(dlg.optSortAscending->button(1));
     clickIndicator(dlg.optAddZweck->button(2));
     QTest::mouseClick(dlg.Command2, Qt::LeftButton);
-    EXPECT_EQ(members(), (Five{u"true"_s, u"true"_s, u"true"_s, u"true"_s, u"2"_s}));
+    EXPECT_EQ(members(), (Five { u"true"_s, u"true"_s, u"true"_s, u"true"_s, u"2"_s }));
     EXPECT_TRUE(fileContent().contains("sortAsc=true\r\n"));
     EXPECT_TRUE(fileContent().contains("zweckAdd=2\r\n"));
-    EXPECT_EQ(listener.calls, QStringList{u"sort"_s});
+    EXPECT_EQ(listener.calls, QStringList { u"sort"_s });
     EXPECT_FALSE(logbook.globalHasChanged);
 }
 
 TEST_F(AppSettingsDialog, CancelAndEscapeAfterChangingEverythingKeepMembersAndFile)
 {
-    const Five before{u"true"_s, u"x"_s, u""_s, u"false"_s, u"1"_s};
-    for (bool escape : {false, true}) {
+    const Five before { u"true"_s, u"x"_s, u""_s, u"false"_s, u"1"_s };
+    for (bool escape : { false, true }) {
         setMembers(before);
         frmAppSettings dlg(logbook, prompter, path);
         dlg.show();
@@ -162,11 +162,12 @@ TEST_F(AppSettingsDialog, AFailedWriteIsReportedAndTheSettingsStillApply)
     clickIndicator(dlg.optSortAscending->button(1));
     QTest::mouseClick(dlg.Command2, Qt::LeftButton);
     ASSERT_EQ(prompter.count(), 1);
-    EXPECT_TRUE(prompter.last().text.startsWith(u"Die Einstellungen konnten nicht gespeichert werden."_s));
+    EXPECT_TRUE(
+        prompter.last().text.startsWith(u"Die Einstellungen konnten nicht gespeichert werden."_s));
     EXPECT_EQ(prompter.last().title, u"Fehler"_s);
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
     EXPECT_EQ(logbook.settingsSortOrderAscending, u"true"_s);
-    EXPECT_EQ(listener.calls, QStringList{u"sort"_s});
+    EXPECT_EQ(listener.calls, QStringList { u"sort"_s });
     EXPECT_FALSE(dlg.isVisible());
 }
 
@@ -182,7 +183,7 @@ TEST_F(AppSettingsDialog, CaptionsAndOptionOrder)
     dlg.show();
     EXPECT_LT(dlg.optPrivat->button(1)->y(), dlg.optPrivat->button(0)->y());
     EXPECT_EQ(dlg.optAddZweck->button(0)->text(),
-              u"Der Inhalt von Feld \"Zweck\" ebenfalls übernommen werden, ergänzt um den Zusatz \"(Rückfahrt)\""_s);
+        u"Der Inhalt von Feld \"Zweck\" ebenfalls übernommen werden, ergänzt um den Zusatz \"(Rückfahrt)\""_s);
     EXPECT_EQ(dlg.chkEnterTime->text(), u"Eingabe der Uhrzeit nicht erforderlich"_s);
 }
 

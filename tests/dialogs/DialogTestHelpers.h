@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QString>
 #include <QTest>
-
 #include <ostream>
 
 // Readable QString values in failure messages.

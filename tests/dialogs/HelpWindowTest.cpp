@@ -1,5 +1,7 @@
 #include "mainwindow/dialogs/HelpWindow.h"
 
+#include "DialogTestHelpers.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -8,9 +10,6 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QToolButton>
-
-#include "DialogTestHelpers.h"
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -88,7 +87,7 @@ TEST(HelpWindow, OpensATopicWithAnchorAndReportsAMissingPageInItsWindow)
 
 TEST(HelpPages, EveryLinkTargetAndAnchorExists)
 {
-    const QStringList pages = QDir(sourceHelpDir).entryList({u"*.htm"_s}, QDir::Files);
+    const QStringList pages = QDir(sourceHelpDir).entryList({ u"*.htm"_s }, QDir::Files);
     ASSERT_GE(pages.size(), 10);
     static const QRegularExpression href(u"href=\"([^\"]*)\""_s);
     for (const QString &page : pages) {
@@ -100,10 +99,11 @@ TEST(HelpPages, EveryLinkTargetAndAnchorExists)
             const QString file = link.section(u'#', 0, 0);
             const QString anchor = link.section(u'#', 1);
             const QString target = file.isEmpty() ? page : file;
-            ASSERT_TRUE(pages.contains(target)) << page.toStdString() << " -> " << link.toStdString();
+            ASSERT_TRUE(pages.contains(target))
+                << page.toStdString() << " -> " << link.toStdString();
             if (!anchor.isEmpty()) {
                 EXPECT_TRUE(readPage(target).contains(u"name=\"%1\""_s.arg(anchor)))
-                        << page.toStdString() << " -> " << link.toStdString();
+                    << page.toStdString() << " -> " << link.toStdString();
             }
         }
     }
@@ -112,7 +112,7 @@ TEST(HelpPages, EveryLinkTargetAndAnchorExists)
 TEST(HelpPages, TheContentsListEveryPage)
 {
     const QString contents = readPage(HelpWindow::contentsPage);
-    for (const QString &page : QDir(sourceHelpDir).entryList({u"*.htm"_s}, QDir::Files)) {
+    for (const QString &page : QDir(sourceHelpDir).entryList({ u"*.htm"_s }, QDir::Files)) {
         if (page != HelpWindow::contentsPage) {
             EXPECT_TRUE(contents.contains(u"href=\"%1\""_s.arg(page))) << page.toStdString();
         }

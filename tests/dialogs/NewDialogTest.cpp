@@ -1,6 +1,6 @@
-#include "mainwindow/dialogs/frmNew.h"
-
+#include "DialogTestHelpers.h"
 #include "RecordingListener.h"
+#include "mainwindow/dialogs/frmNew.h"
 #include "model/OpenLogbook.h"
 
 #include <QGroupBox>
@@ -8,9 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-#include "DialogTestHelpers.h"
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -20,7 +17,8 @@ namespace {
 class NewDialog : public ::testing::Test
 {
 protected:
-    NewDialog() : logbook(&listener)
+    NewDialog()
+        : logbook(&listener)
     {
         logbook.dieEinstellungen.setBeschreibung(u"Alt"_s);
         logbook.dieEinstellungen.setSpeicherpfad(u"/tmp/alt.rtq"_s);
@@ -53,15 +51,17 @@ TEST_F(NewDialog, ChoiceFormOffersStandardModeFirst)
     EXPECT_EQ(dlg.cmdNew->text(), u"&Neues Rutavo"_s);
     EXPECT_EQ(dlg.cmdCancel->text(), u"&Abbrechen"_s);
     EXPECT_EQ(visibleTexts(dlg),
-              (QStringList{
-                      u"Bitte wählen Sie aus, ob für das neue Rutavo der Standardmodus oder der professionelle Modus angewendet werden soll. Eine nachträgliche Änderung des Modus ist nicht möglich."_s,
-                      u"Im Standardmodus stehen Ihnen alle Funktionen des Rutavos zur Verfügung. Gelöschte Fahrten werden auch tatsächlich aus der Übersicht der Fahrten gelöscht und erscheinen auch nicht auf dem Ausdruck."_s,
-                      u"Die Finanzämter erkennen ein elektronisch geführtes Rutavo nur an, wenn nachfolgende Manipulationen an den Eintragungen ausgeschlossen werden können. Deswegen bestehen bei Wahl des professionellen Modus folgende Einschränkungen:"_s,
-                      u"- Wird eine bestehende Fahrt bearbeitet, so wird die Fahrt gelöscht"_s + QString(24, u' ') + u"(durchgestrichen dargestellt) und eine neue Fahrt angelegt"_s,
-                      u"- Funktion \"Fahrtenreihe\" deaktiviert"_s,
-                      u"- Beim Löschen von eingegebenen Fahrten werden diese durchgestrichen"_s,
-                      u"- Gelöschte Fahrten erscheinen auch auf dem Ausdruck (durchgestrichen)"_s,
-              }));
+        (QStringList {
+            u"Bitte wählen Sie aus, ob für das neue Rutavo der Standardmodus oder der professionelle Modus angewendet werden soll. Eine nachträgliche Änderung des Modus ist nicht möglich."_s,
+            u"Im Standardmodus stehen Ihnen alle Funktionen des Rutavos zur Verfügung. Gelöschte Fahrten werden auch tatsächlich aus der Übersicht der Fahrten gelöscht und erscheinen auch nicht auf dem Ausdruck."_s,
+            u"Die Finanzämter erkennen ein elektronisch geführtes Rutavo nur an, wenn nachfolgende Manipulationen an den Eintragungen ausgeschlossen werden können. Deswegen bestehen bei Wahl des professionellen Modus folgende Einschränkungen:"_s,
+            u"- Wird eine bestehende Fahrt bearbeitet, so wird die Fahrt gelöscht"_s
+                + QString(24, u' ')
+                + u"(durchgestrichen dargestellt) und eine neue Fahrt angelegt"_s,
+            u"- Funktion \"Fahrtenreihe\" deaktiviert"_s,
+            u"- Beim Löschen von eingegebenen Fahrten werden diese durchgestrichen"_s,
+            u"- Gelöschte Fahrten erscheinen auch auf dem Ausdruck (durchgestrichen)"_s,
+        }));
     // One group: choosing one option clears the other.
     clickIndicator(dlg.optProfessional);
     EXPECT_TRUE(dlg.optProfessional->isChecked());
@@ -70,7 +70,7 @@ TEST_F(NewDialog, ChoiceFormOffersStandardModeFirst)
 
 TEST_F(NewDialog, NewLogbookSetsTheChosenModeClearsPathAndSetsChangeFlag)
 {
-    for (bool prof : {false, true}) {
+    for (bool prof : { false, true }) {
         logbook.dieEinstellungen.setProfModus(!prof);
         logbook.dieEinstellungen.setSpeicherpfad(u"/tmp/alt.rtq"_s);
         logbook.globalHasChanged = false;
@@ -93,7 +93,7 @@ TEST_F(NewDialog, NewLogbookSetsTheChosenModeClearsPathAndSetsChangeFlag)
 TEST_F(NewDialog, CancelEscapeAndCloseBoxChangeNothing)
 {
     enum Way { Button, Escape, CloseBox };
-    for (Way way : {Button, Escape, CloseBox}) {
+    for (Way way : { Button, Escape, CloseBox }) {
         frmNew dlg(logbook, frmNew::Form::Choice);
         dlg.show();
         clickIndicator(dlg.optProfessional);
@@ -114,7 +114,7 @@ TEST_F(NewDialog, CancelEscapeAndCloseBoxChangeNothing)
 
 TEST_F(NewDialog, ExplanationFormShowsHeadingsAndOnlyAnOkButton)
 {
-    for (bool prof : {false, true}) {
+    for (bool prof : { false, true }) {
         logbook.dieEinstellungen.setProfModus(prof);
         logbook.globalHasChanged = false;
         listener.calls.clear();
@@ -128,7 +128,7 @@ TEST_F(NewDialog, ExplanationFormShowsHeadingsAndOnlyAnOkButton)
         EXPECT_EQ(dlg.cmdCancel->text(), u"&Ok"_s);
         const QStringList texts = visibleTexts(dlg);
         EXPECT_EQ(texts.value(0),
-                  u"Der Modus bestimmt, welche Möglichkeiten Sie beim Bearbeiten der Fahrten haben. Eine nachträgliche Änderung des Modus ist nicht möglich. Folgende Einstellungen sind möglich:"_s);
+            u"Der Modus bestimmt, welche Möglichkeiten Sie beim Bearbeiten der Fahrten haben. Eine nachträgliche Änderung des Modus ist nicht möglich. Folgende Einstellungen sind möglich:"_s);
         EXPECT_EQ(texts.value(1), u"Standarmodus"_s);
         EXPECT_EQ(texts.value(3), u"Professioneller Modus"_s);
         auto *heading = dlg.findChild<QLabel *>(u"lblStandard"_s);

@@ -1,19 +1,15 @@
-#include "settings/dialogs/frmPersonKFZ.h"
-
+#include "DialogTestHelpers.h"
 #include "RecordingListener.h"
 #include "model/OpenLogbook.h"
+#include "settings/dialogs/frmPersonKFZ.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include "DialogTestHelpers.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -29,18 +25,19 @@ struct FieldCase
 const std::vector<FieldCase> &fieldCases()
 {
     static const std::vector<FieldCase> cases = {
-        {"firma", [](const OpenLogbook &l) { return l.diePerson.firma(); }},
-        {"vorname", [](const OpenLogbook &l) { return l.diePerson.vorname(); }},
-        {"nachname", [](const OpenLogbook &l) { return l.diePerson.nachname(); }},
-        {"plz", [](const OpenLogbook &l) { return l.diePerson.plz(); }},
-        {"ort", [](const OpenLogbook &l) { return l.diePerson.ort(); }},
-        {"land", [](const OpenLogbook &l) { return l.diePerson.land(); }},
-        {"telefon", [](const OpenLogbook &l) { return l.diePerson.telefon(); }},
-        {"kennzeichen", [](const OpenLogbook &l) { return l.dasKFZ.kennzeichen(); }},
-        {"anfangsKM", [](const OpenLogbook &l) { return l.dasKFZ.anfangsKM(); }},
-        {"zulassungsdatum", [](const OpenLogbook &l) { return l.dasKFZ.zulassungsdatum(); }},
-        {"ausstellungsbehoerde", [](const OpenLogbook &l) { return l.dasKFZ.ausstellungsbehoerde(); }},
-        {"ausgestelltAm", [](const OpenLogbook &l) { return l.dasKFZ.ausgestelltAm(); }},
+        { "firma", [](const OpenLogbook &l) { return l.diePerson.firma(); } },
+        { "vorname", [](const OpenLogbook &l) { return l.diePerson.vorname(); } },
+        { "nachname", [](const OpenLogbook &l) { return l.diePerson.nachname(); } },
+        { "plz", [](const OpenLogbook &l) { return l.diePerson.plz(); } },
+        { "ort", [](const OpenLogbook &l) { return l.diePerson.ort(); } },
+        { "land", [](const OpenLogbook &l) { return l.diePerson.land(); } },
+        { "telefon", [](const OpenLogbook &l) { return l.diePerson.telefon(); } },
+        { "kennzeichen", [](const OpenLogbook &l) { return l.dasKFZ.kennzeichen(); } },
+        { "anfangsKM", [](const OpenLogbook &l) { return l.dasKFZ.anfangsKM(); } },
+        { "zulassungsdatum", [](const OpenLogbook &l) { return l.dasKFZ.zulassungsdatum(); } },
+        { "ausstellungsbehoerde",
+            [](const OpenLogbook &l) { return l.dasKFZ.ausstellungsbehoerde(); } },
+        { "ausgestelltAm", [](const OpenLogbook &l) { return l.dasKFZ.ausgestelltAm(); } },
     };
     return cases;
 }
@@ -48,7 +45,8 @@ const std::vector<FieldCase> &fieldCases()
 class PersonKfzDialog : public ::testing::Test
 {
 protected:
-    PersonKfzDialog() : logbook(&listener)
+    PersonKfzDialog()
+        : logbook(&listener)
     {
         Person &p = logbook.diePerson;
         p.setFirma(u"Muster GmbH"_s);
@@ -106,7 +104,7 @@ TEST_F(PersonKfzDialog, OkWithoutChangeRefreshesStatusBarButLeavesChangeFlag)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(records(), before);
     EXPECT_FALSE(logbook.globalHasChanged);
-    EXPECT_EQ(listener.calls, QStringList{u"status"_s});
+    EXPECT_EQ(listener.calls, QStringList { u"status"_s });
 }
 
 TEST_F(PersonKfzDialog, OkWritesEachChangedFieldToItsRecordFieldAndSetsChangeFlag)
@@ -124,7 +122,7 @@ TEST_F(PersonKfzDialog, OkWritesEachChangedFieldToItsRecordFieldAndSetsChangeFla
         QTest::mouseClick(dlg.Command1, Qt::LeftButton);
         EXPECT_EQ(records(), expected) << c.field;
         EXPECT_TRUE(logbook.globalHasChanged) << c.field;
-        EXPECT_EQ(listener.calls, QStringList{u"status"_s}) << c.field;
+        EXPECT_EQ(listener.calls, QStringList { u"status"_s }) << c.field;
     }
 }
 
@@ -140,7 +138,7 @@ TEST_F(PersonKfzDialog, OkKeepsAnEarlierChangeFlag)
 TEST_F(PersonKfzDialog, CancelAndEscapeLeaveEverythingAsItWas)
 {
     const QStringList before = records();
-    for (bool escape : {false, true}) {
+    for (bool escape : { false, true }) {
         frmPersonKFZ dlg(logbook);
         dlg.show();
         for (const auto &c : fieldCases())

@@ -1,3 +1,4 @@
+#include "DialogTestHelpers.h"
 #include "mainwindow/dialogs/frmInfo.h"
 #include "mainwindow/dialogs/frmInfoBackup.h"
 
@@ -6,9 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
-
-#include "DialogTestHelpers.h"
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -24,18 +22,18 @@ TEST(InfoBackupDialog, ShowsItsTextsAndButtons)
     for (const QLabel *l : dlg.findChildren<QLabel *>())
         texts << QTextDocumentFragment::fromHtml(l->text()).toPlainText().remove(QChar(0x2060));
     EXPECT_EQ(texts,
-              (QStringList{
-                      u"Mit dieser Funktion können Sie eine Sicherungskopie Ihres Rutavos erstellen. Es wird empfohlen, regelmäßig Sicherungskopien zu erstellen."_s,
-                      u"Nach Klick auf \"Sicherungskopie erstellen\" können Sie anschliessend den Namen und das Verzeichnis (auch beispielsweise ein Diskettenlaufwerk) angeben, unter dem die Sicherungskopie abgelegt werden soll."_s,
-                      u"Wenn Sie später mit einer bereits erstellten Sicherungskopie arbeiten möchten, so können Sie diese wie eine gewöhnliche Rutavodatei über das Menü \"Datei -> Öffnen\" aufrufen."_s,
-              }));
+        (QStringList {
+            u"Mit dieser Funktion können Sie eine Sicherungskopie Ihres Rutavos erstellen. Es wird empfohlen, regelmäßig Sicherungskopien zu erstellen."_s,
+            u"Nach Klick auf \"Sicherungskopie erstellen\" können Sie anschliessend den Namen und das Verzeichnis (auch beispielsweise ein Diskettenlaufwerk) angeben, unter dem die Sicherungskopie abgelegt werden soll."_s,
+            u"Wenn Sie später mit einer bereits erstellten Sicherungskopie arbeiten möchten, so können Sie diese wie eine gewöhnliche Rutavodatei über das Menü \"Datei -> Öffnen\" aufrufen."_s,
+        }));
     EXPECT_EQ(dlg.cmdBackup->text(), u"     &Sicherungskopie erstellen"_s);
     EXPECT_EQ(dlg.cmdCancel->text(), u"&Abbrechen"_s);
 }
 
 TEST(InfoBackupDialog, EnterAndEscapeCancelOnlyTheBackupButtonAccepts)
 {
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
         frmInfoBackup dlg;
         dlg.show();
         QTest::keyClick(&dlg, key);
@@ -69,7 +67,7 @@ TEST(InfoBox, ShowsTitleVersionAndNeutralWebAddress)
 
 TEST(InfoBox, ClosesOnOkEscapeAndAnyOtherKey)
 {
-    for (Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F5, Qt::Key_Return}) {
+    for (Qt::Key key : { Qt::Key_A, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F5, Qt::Key_Return }) {
         frmInfo box;
         box.show();
         QTest::keyClick(box.cmdOk, key);

@@ -15,21 +15,23 @@
 using namespace Qt::StringLiterals;
 
 HelpWindow::HelpWindow(QWidget *parent, const QString &helpDir)
-    : QWidget(parent, Qt::Window), m_dir(helpDir.isEmpty() ? helpDirectory() : helpDir)
+    : QWidget(parent, Qt::Window)
+    , m_dir(helpDir.isEmpty() ? helpDirectory() : helpDir)
 {
     setObjectName(u"HelpWindow"_s);
     setWindowTitle(u"Rutavo - Hilfe"_s);
     resize(900, 620);
 
-    auto toolButton = [this](const QString &text, QStyle::StandardPixmap icon, const QString &name) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        return b;
-    };
+    auto toolButton
+        = [this](const QString &text, QStyle::StandardPixmap icon, const QString &name) {
+              auto *b = new QToolButton(this);
+              b->setObjectName(name);
+              b->setText(text);
+              b->setIcon(style()->standardIcon(icon));
+              b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+              b->setAutoRaise(true);
+              return b;
+          };
     m_back = toolButton(u"&Zurück"_s, QStyle::SP_ArrowBack, u"cmdBack"_s);
     m_forward = toolButton(u"&Vorwärts"_s, QStyle::SP_ArrowForward, u"cmdForward"_s);
     auto *home = toolButton(u"&Startseite"_s, QStyle::SP_DirHomeIcon, u"cmdHome"_s);
@@ -44,8 +46,8 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &helpDir)
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(u"browser"_s);
     m_browser->setOpenLinks(false);
-    m_browser->setSearchPaths({m_dir});
-    m_contents->setSearchPaths({m_dir});
+    m_browser->setSearchPaths({ m_dir });
+    m_contents->setSearchPaths({ m_dir });
 
     connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
@@ -56,9 +58,10 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &helpDir)
     connect(m_contents, &QTextBrowser::anchorClicked, this, &HelpWindow::openUrl);
 
     // A help window is closed like a dialog, and F1 inside it shows the start page.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+        &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            [this] { showTopic(startPage); });
+        [this] { showTopic(startPage); });
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_back);
@@ -71,7 +74,7 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &helpDir)
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({230, 670});
+    splitter->setSizes({ 230, 670 });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -125,14 +128,14 @@ void HelpWindow::openUrl(const QUrl &url)
     QUrl target = url;
     if (url.isRelative()) {
         target = url.path().isEmpty() // an anchor on the page shown
-                ? m_browser->source().adjusted(QUrl::RemoveFragment).resolved(url)
-                : QUrl::fromLocalFile(m_dir + QLatin1Char('/')).resolved(url);
+            ? m_browser->source().adjusted(QUrl::RemoveFragment).resolved(url)
+            : QUrl::fromLocalFile(m_dir + QLatin1Char('/')).resolved(url);
     }
     if (!QFileInfo::exists(target.toLocalFile())) {
         m_browser->setHtml(
-                u"<h2>Seite nicht gefunden</h2><p>Die Hilfeseite <b>%1</b> wurde im Hilfeordner "
-                u"<tt>%2</tt> nicht gefunden.</p>"_s.arg(target.fileName().toHtmlEscaped(),
-                                                         m_dir.toHtmlEscaped()));
+            u"<h2>Seite nicht gefunden</h2><p>Die Hilfeseite <b>%1</b> wurde im Hilfeordner "
+            u"<tt>%2</tt> nicht gefunden.</p>"_s.arg(
+                target.fileName().toHtmlEscaped(), m_dir.toHtmlEscaped()));
         return;
     }
     m_browser->setSource(target);

@@ -3,7 +3,10 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-PlainDialog::PlainDialog(QWidget *parent) : QDialog(parent) { }
+PlainDialog::PlainDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}
 
 QPushButton *PlainDialog::addButton(const QString &caption, const QString &objectName)
 {

@@ -28,7 +28,7 @@ QFont arial(qreal points, bool bold)
 QIcon logo()
 {
     QIcon icon;
-    for (int size : {48, 64, 128, 256})
+    for (int size : { 48, 64, 128, 256 })
         icon.addFile(u":/rutavo/icons/rutavo-%1.png"_s.arg(size), QSize(size, size));
     return icon;
 }
@@ -40,7 +40,8 @@ QString frmInfo::versionText()
     return u"Version %1.%2.%3"_s.arg(versionMajor).arg(versionMinor).arg(versionRevision);
 }
 
-frmInfo::frmInfo(QWidget *parent) : QDialog(parent)
+frmInfo::frmInfo(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(u"frmInfo"_s);
     // No title bar, not in the task bar.

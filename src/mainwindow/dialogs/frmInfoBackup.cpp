@@ -9,25 +9,28 @@
 
 using namespace Qt::StringLiterals;
 
-frmInfoBackup::frmInfoBackup(QWidget *parent) : PlainDialog(parent)
+frmInfoBackup::frmInfoBackup(QWidget *parent)
+    : PlainDialog(parent)
 {
     setObjectName(u"frmInfoBackup"_s);
     setWindowTitle(u"Sicherungskopie erstellen"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     auto *box = new QGroupBox(u"Sicherungskopie erstellen"_s, this);
     auto *inner = new QVBoxLayout(box);
     inner->setSpacing(10);
     for (const QString &text :
-         {u"Mit dieser Funktion können Sie eine Sicherungskopie Ihres Rutavos erstellen. Es wird "
+        { u"Mit dieser Funktion können Sie eine Sicherungskopie Ihres Rutavos erstellen. Es wird "
           u"empfohlen, regelmäßig Sicherungskopien zu erstellen."_s,
-          u"Nach Klick auf \"Sicherungskopie erstellen\" können Sie anschliessend den Namen und das "
-          u"Verzeichnis (auch beispielsweise ein Diskettenlaufwerk) angeben, unter dem die "
-          u"Sicherungskopie abgelegt werden soll."_s,
-          u"Wenn Sie später mit einer bereits erstellten Sicherungskopie arbeiten möchten, so können "
-          u"Sie diese wie eine gewöhnliche Rutavodatei über das Menü \"Datei -> Öffnen\" aufrufen."_s}) {
+            u"Nach Klick auf \"Sicherungskopie erstellen\" können Sie anschliessend den Namen und "
+            u"das "
+            u"Verzeichnis (auch beispielsweise ein Diskettenlaufwerk) angeben, unter dem die "
+            u"Sicherungskopie abgelegt werden soll."_s,
+            u"Wenn Sie später mit einer bereits erstellten Sicherungskopie arbeiten möchten, so "
+            u"können "
+            u"Sie diese wie eine gewöhnliche Rutavodatei über das Menü \"Datei -> Öffnen\" aufrufen."_s }) {
         // A word joiner keeps the menu path's arrow in one piece when the text wraps.
         QString html = text.toHtmlEscaped();
         html.replace(u"-&gt;"_s, u"-&#8288;&gt;"_s);

@@ -27,12 +27,13 @@ QLabel *textLabel(const QString &text, QWidget *parent, const QString &name = QS
 } // namespace
 
 frmNew::frmNew(OpenLogbook &logbook, Form form, QWidget *parent)
-    : PlainDialog(parent), m_logbook(logbook)
+    : PlainDialog(parent)
+    , m_logbook(logbook)
 {
     const bool explanation = form == Form::Explanation;
     setObjectName(u"frmNew"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     // The explanation form is titled like the mode panel of the status bar.
     setWindowTitle(explanation ? (logbook.dieEinstellungen.profModus() ? u"Modus: Professionell"_s
@@ -43,15 +44,14 @@ frmNew::frmNew(OpenLogbook &logbook, Form form, QWidget *parent)
     box->setObjectName(u"Frame1"_s);
     auto *inner = new QVBoxLayout(box);
 
-    inner->addWidget(textLabel(
-            explanation
-                    ? u"Der Modus bestimmt, welche Möglichkeiten Sie beim Bearbeiten der Fahrten haben. "
-                      u"Eine nachträgliche Änderung des Modus ist nicht möglich. Folgende Einstellungen "
-                      u"sind möglich:"_s
-                    : u"Bitte wählen Sie aus, ob für das neue Rutavo der Standardmodus oder der "
-                      u"professionelle Modus angewendet werden soll. Eine nachträgliche Änderung des "
-                      u"Modus ist nicht möglich."_s,
-            box, u"lblIntro"_s));
+    inner->addWidget(textLabel(explanation
+            ? u"Der Modus bestimmt, welche Möglichkeiten Sie beim Bearbeiten der Fahrten haben. "
+              u"Eine nachträgliche Änderung des Modus ist nicht möglich. Folgende Einstellungen "
+              u"sind möglich:"_s
+            : u"Bitte wählen Sie aus, ob für das neue Rutavo der Standardmodus oder der "
+              u"professionelle Modus angewendet werden soll. Eine nachträgliche Änderung des "
+              u"Modus ist nicht möglich."_s,
+        box, u"lblIntro"_s));
 
     // Each option covers a bold heading of the same place; the explanation form hides the option.
     auto heading = [&](const QString &optionText, const QString &headingText, const QString &name,
@@ -76,23 +76,24 @@ frmNew::frmNew(OpenLogbook &logbook, Form form, QWidget *parent)
 
     heading(u"Standardmodus"_s, u"Standarmodus"_s, u"Standard"_s, &optStandard);
     inner->addWidget(textLabel(
-            u"Im Standardmodus stehen Ihnen alle Funktionen des Rutavos zur Verfügung. Gelöschte "
-            u"Fahrten werden auch tatsächlich aus der Übersicht der Fahrten gelöscht und erscheinen "
-            u"auch nicht auf dem Ausdruck."_s,
-            box));
-    heading(u"Professioneller Modus"_s, u"Professioneller Modus"_s, u"Professional"_s, &optProfessional);
+        u"Im Standardmodus stehen Ihnen alle Funktionen des Rutavos zur Verfügung. Gelöschte "
+        u"Fahrten werden auch tatsächlich aus der Übersicht der Fahrten gelöscht und erscheinen "
+        u"auch nicht auf dem Ausdruck."_s,
+        box));
+    heading(u"Professioneller Modus"_s, u"Professioneller Modus"_s, u"Professional"_s,
+        &optProfessional);
     inner->addWidget(textLabel(
-            u"Die Finanzämter erkennen ein elektronisch geführtes Rutavo nur an, wenn nachfolgende "
-            u"Manipulationen an den Eintragungen ausgeschlossen werden können. Deswegen bestehen bei "
-            u"Wahl des professionellen Modus folgende Einschränkungen:"_s,
-            box));
+        u"Die Finanzämter erkennen ein elektronisch geführtes Rutavo nur an, wenn nachfolgende "
+        u"Manipulationen an den Eintragungen ausgeschlossen werden können. Deswegen bestehen bei "
+        u"Wahl des professionellen Modus folgende Einschränkungen:"_s,
+        box));
     // The run of blanks pushes the parenthesis onto a line of its own.
-    for (const QString &line :
-         {u"- Wird eine bestehende Fahrt bearbeitet, so wird die Fahrt gelöscht                        "
-          u"(durchgestrichen dargestellt) und eine neue Fahrt angelegt"_s,
-          u"- Funktion \"Fahrtenreihe\" deaktiviert"_s,
-          u"- Beim Löschen von eingegebenen Fahrten werden diese durchgestrichen"_s,
-          u"- Gelöschte Fahrten erscheinen auch auf dem Ausdruck (durchgestrichen)"_s}) {
+    for (const QString &line : { u"- Wird eine bestehende Fahrt bearbeitet, so wird die Fahrt "
+                                 u"gelöscht                        "
+                                 u"(durchgestrichen dargestellt) und eine neue Fahrt angelegt"_s,
+             u"- Funktion \"Fahrtenreihe\" deaktiviert"_s,
+             u"- Beim Löschen von eingegebenen Fahrten werden diese durchgestrichen"_s,
+             u"- Gelöschte Fahrten erscheinen auch auf dem Ausdruck (durchgestrichen)"_s }) {
         inner->addWidget(textLabel(line, box));
     }
 

@@ -37,10 +37,10 @@ public:
     // The "&Neues Rutavo" step without closing the dialog.
     void applyChoice();
 
-    QRadioButton *optStandard = nullptr;     // "Standardmodus"
+    QRadioButton *optStandard = nullptr; // "Standardmodus"
     QRadioButton *optProfessional = nullptr; // "Professioneller Modus"
-    QPushButton *cmdNew = nullptr;           // "&Neues Rutavo"
-    QPushButton *cmdCancel = nullptr;        // "&Abbrechen", or "&Ok" in the explanation form
+    QPushButton *cmdNew = nullptr; // "&Neues Rutavo"
+    QPushButton *cmdCancel = nullptr; // "&Abbrechen", or "&Ok" in the explanation form
 
 private:
     OpenLogbook &m_logbook;

@@ -32,7 +32,7 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
 
 // Adds the options in index order, top to bottom, unless `ids` gives another order.
 QButtonGroup *addOptions(const QString &name, const QStringList &captions, const QList<int> &ids,
-                         QVBoxLayout *layout, QWidget *parent)
+    QVBoxLayout *layout, QWidget *parent)
 {
     auto *group = new QButtonGroup(parent);
     group->setObjectName(name);
@@ -54,14 +54,17 @@ QGroupBox *frame(const QString &caption, QWidget *parent, QVBoxLayout **layout)
 
 } // namespace
 
-frmAppSettings::frmAppSettings(OpenLogbook &logbook, Prompter &prompter,
-                               const QString &settingsFilePath, QWidget *parent)
-    : PlainDialog(parent), m_logbook(logbook), m_prompter(prompter), m_settingsFilePath(settingsFilePath)
+frmAppSettings::frmAppSettings(
+    OpenLogbook &logbook, Prompter &prompter, const QString &settingsFilePath, QWidget *parent)
+    : PlainDialog(parent)
+    , m_logbook(logbook)
+    , m_prompter(prompter)
+    , m_settingsFilePath(settingsFilePath)
 {
     setObjectName(u"frmAppSettings"_s);
     setWindowTitle(u"Einstellungen"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -69,16 +72,17 @@ frmAppSettings::frmAppSettings(OpenLogbook &logbook, Prompter &prompter,
 
     layout->addWidget(frame(u"Bei Öffnen des Rutavoes"_s, this, &inner));
     optOpenLastFile = addOptions(u"optOpenLastFile"_s,
-                                 {u"zuletzt geöffnete Rutavodatei öffnen"_s,
-                                  u"neue, leere Rutavodatei erstellen"_s},
-                                 {0, 1}, inner, inner->parentWidget());
+        { u"zuletzt geöffnete Rutavodatei öffnen"_s, u"neue, leere Rutavodatei erstellen"_s },
+        { 0, 1 }, inner, inner->parentWidget());
 
-    layout->addWidget(frame(u"Bei Eingabe einer neuen Fahrt ist automatisch vorausgewählt"_s, this, &inner));
-    optPrivat = addOptions(u"optPrivat"_s, {u"geschäftlich"_s, u"privat"_s}, {1, 0}, inner,
-                           inner->parentWidget());
+    layout->addWidget(
+        frame(u"Bei Eingabe einer neuen Fahrt ist automatisch vorausgewählt"_s, this, &inner));
+    optPrivat = addOptions(
+        u"optPrivat"_s, { u"geschäftlich"_s, u"privat"_s }, { 1, 0 }, inner, inner->parentWidget());
 
     layout->addWidget(frame(u"Bei Eingabe von neuen Fahrten ist die"_s, this, &inner));
-    chkEnterTime = new QCheckBox(u"Eingabe der Uhrzeit nicht erforderlich"_s, inner->parentWidget());
+    chkEnterTime
+        = new QCheckBox(u"Eingabe der Uhrzeit nicht erforderlich"_s, inner->parentWidget());
     chkEnterTime->setObjectName(u"chkEnterTime"_s);
     inner->addWidget(chkEnterTime);
     auto *explanationHeading = new QLabel(u"Erläuterung:"_s, inner->parentWidget());
@@ -87,29 +91,27 @@ frmAppSettings::frmAppSettings(OpenLogbook &logbook, Prompter &prompter,
     explanationHeading->setFont(bold);
     inner->addWidget(explanationHeading);
     inner->addWidget(wrappedLabel(
-            u"Ist diese Einstellung aktiviert, so muss bei Eingabe einer neuen Fahrt lediglich das "
-            u"Datum, nicht jedoch die Uhrzeit angegeben werden. Die Uhrzeiten erscheinen in diesem "
-            u"Fall auch nicht auf dem Ausdruck! Wir empfehlen, die Uhrzeiten mitzuführen und somit "
-            u"diese Einstellung deaktiviert zu lassen."_s,
-            inner->parentWidget()));
+        u"Ist diese Einstellung aktiviert, so muss bei Eingabe einer neuen Fahrt lediglich das "
+        u"Datum, nicht jedoch die Uhrzeit angegeben werden. Die Uhrzeiten erscheinen in diesem "
+        u"Fall auch nicht auf dem Ausdruck! Wir empfehlen, die Uhrzeiten mitzuführen und somit "
+        u"diese Einstellung deaktiviert zu lassen."_s,
+        inner->parentWidget()));
 
     layout->addWidget(frame(u"Fahrten sortieren"_s, this, &inner));
     optSortAscending = addOptions(u"optSortAscending"_s,
-                                  {u"absteigend, jüngstes Datum ganz oben"_s,
-                                   u"aufsteigend, ältestes Datum ganz oben"_s},
-                                  {0, 1}, inner, inner->parentWidget());
+        { u"absteigend, jüngstes Datum ganz oben"_s, u"aufsteigend, ältestes Datum ganz oben"_s },
+        { 0, 1 }, inner, inner->parentWidget());
 
     layout->addWidget(frame(u"Rückfahrten"_s, this, &inner));
     inner->addWidget(wrappedLabel(u"Bei Anlegen einer neuen Fahrt, soll bei Klick auf den Button  "
                                   u"\"Ok + Rückfahrt\" für die Rückfahrt:"_s,
-                                  inner->parentWidget()));
-    optAddZweck = addOptions(
-            u"optAddZweck"_s,
-            {u"Der Inhalt von Feld \"Zweck\" ebenfalls übernommen werden, ergänzt um den Zusatz "
-             u"\"(Rückfahrt)\""_s,
-             u"Der Inhalt von Feld \"Zweck\" ebenfalls übernommen werden, jedoch ohne Zusatz."_s,
-             u"Der Inhalt von Feld \"Zweck\" leer sein."_s},
-            {0, 1, 2}, inner, inner->parentWidget());
+        inner->parentWidget()));
+    optAddZweck = addOptions(u"optAddZweck"_s,
+        { u"Der Inhalt von Feld \"Zweck\" ebenfalls übernommen werden, ergänzt um den Zusatz "
+          u"\"(Rückfahrt)\""_s,
+            u"Der Inhalt von Feld \"Zweck\" ebenfalls übernommen werden, jedoch ohne Zusatz."_s,
+            u"Der Inhalt von Feld \"Zweck\" leer sein."_s },
+        { 0, 1, 2 }, inner, inner->parentWidget());
 
     Command2 = addButton(u"&Ok"_s, u"Command2"_s);
     Command1 = addButton(u"&Abbrechen"_s, u"Command1"_s);
@@ -128,10 +130,13 @@ frmAppSettings::frmAppSettings(OpenLogbook &logbook, Prompter &prompter,
 void frmAppSettings::loadControls()
 {
     const OpenLogbook &lb = m_logbook;
-    optOpenLastFile->button(OpenLogbook::isOn(lb.settingsDoNotOpenLastFileOnLoad) ? 1 : 0)->setChecked(true);
-    optPrivat->button(OpenLogbook::isOn(lb.settingsNewEntryPrivateActive) ? 0 : 1)->setChecked(true);
+    optOpenLastFile->button(OpenLogbook::isOn(lb.settingsDoNotOpenLastFileOnLoad) ? 1 : 0)
+        ->setChecked(true);
+    optPrivat->button(OpenLogbook::isOn(lb.settingsNewEntryPrivateActive) ? 0 : 1)
+        ->setChecked(true);
     chkEnterTime->setChecked(OpenLogbook::isOn(lb.settingsSuppressEnterTime));
-    optSortAscending->button(OpenLogbook::isOn(lb.settingsSortOrderAscending) ? 1 : 0)->setChecked(true);
+    optSortAscending->button(OpenLogbook::isOn(lb.settingsSortOrderAscending) ? 1 : 0)
+        ->setChecked(true);
     const QString &zweck = lb.settingsNewRueckfahrtAddZweckType;
     const int zweckIndex = zweck == u"1"_s ? 1 : zweck == u"2"_s ? 2 : 0;
     optAddZweck->button(zweckIndex)->setChecked(true);

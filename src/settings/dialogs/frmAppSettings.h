@@ -21,7 +21,7 @@ class frmAppSettings : public PlainDialog
 
 public:
     frmAppSettings(OpenLogbook &logbook, Prompter &prompter, const QString &settingsFilePath,
-                   QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     // Form load: the controls from the members.
     void loadControls();

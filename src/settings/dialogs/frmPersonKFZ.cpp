@@ -1,8 +1,8 @@
 #include "settings/dialogs/frmPersonKFZ.h"
 
+#include "entry/NumberKeyFilter.h"
 #include "model/LogbookListener.h"
 #include "model/OpenLogbook.h"
-#include "entry/NumberKeyFilter.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -25,7 +24,8 @@ struct Row
     QLineEdit *field;
 };
 
-QGroupBox *makeFrame(const QString &caption, const QList<Row> &rows, int labelWidth, QWidget *parent)
+QGroupBox *makeFrame(
+    const QString &caption, const QList<Row> &rows, int labelWidth, QWidget *parent)
 {
     auto *frame = new QGroupBox(caption, parent);
     auto *grid = new QGridLayout(frame);
@@ -45,12 +45,13 @@ QGroupBox *makeFrame(const QString &caption, const QList<Row> &rows, int labelWi
 } // namespace
 
 frmPersonKFZ::frmPersonKFZ(OpenLogbook &logbook, QWidget *parent)
-    : PlainDialog(parent), m_logbook(logbook)
+    : PlainDialog(parent)
+    , m_logbook(logbook)
 {
     setObjectName(u"frmPersonKFZ"_s);
     setWindowTitle(u"Rutavoführer und Fahrzeugdaten"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     QPalette white = palette();
@@ -80,20 +81,24 @@ frmPersonKFZ::frmPersonKFZ(OpenLogbook &logbook, QWidget *parent)
     NumberKeyFilter::installOn(anfangsKM);
 
     const QList<Row> person = {
-        {u"Firma"_s, firma},       {u"Vorname"_s, vorname}, {u"Nachname"_s, nachname},
-        {u"PLZ"_s, plz},           {u"Ort"_s, ort},         {u"Land"_s, land},
-        {u"Telefonnummer"_s, telefon},
+        { u"Firma"_s, firma },
+        { u"Vorname"_s, vorname },
+        { u"Nachname"_s, nachname },
+        { u"PLZ"_s, plz },
+        { u"Ort"_s, ort },
+        { u"Land"_s, land },
+        { u"Telefonnummer"_s, telefon },
     };
     const QList<Row> vehicle = {
-        {u"Amtl. Kennzeichen"_s, kennzeichen},
-        {u"Kilometerstand Beginn"_s, anfangsKM},
-        {u"Datum der Zulassung"_s, zulassungsdatum},
-        {u"Ausstellungsbehörde"_s, ausstellungsbehoerde},
-        {u"Datum der Ausstellung"_s, ausgestelltAm},
+        { u"Amtl. Kennzeichen"_s, kennzeichen },
+        { u"Kilometerstand Beginn"_s, anfangsKM },
+        { u"Datum der Zulassung"_s, zulassungsdatum },
+        { u"Ausstellungsbehörde"_s, ausstellungsbehoerde },
+        { u"Datum der Ausstellung"_s, ausgestelltAm },
     };
     // One label column width for both frames, so that all fields start at the same x.
     int labelWidth = 0;
-    for (const auto &rows : {person, vehicle})
+    for (const auto &rows : { person, vehicle })
         for (const Row &row : rows)
             labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(row.caption));
 
@@ -113,9 +118,9 @@ frmPersonKFZ::frmPersonKFZ(OpenLogbook &logbook, QWidget *parent)
 
     // Tab order follows the table of fields, then the buttons.
     QWidget *previous = nullptr;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-                 firma, vorname, nachname, plz, ort, land, telefon, kennzeichen, anfangsKM,
-                 zulassungsdatum, ausstellungsbehoerde, ausgestelltAm, Command1, Command2}) {
+    for (QWidget *w : std::initializer_list<QWidget *> { firma, vorname, nachname, plz, ort, land,
+             telefon, kennzeichen, anfangsKM, zulassungsdatum, ausstellungsbehoerde, ausgestelltAm,
+             Command1, Command2 }) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;
