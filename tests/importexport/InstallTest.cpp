@@ -112,6 +112,13 @@ TEST_F(InstallTest, PutsProgramsDataAndDesktopFilesIntoThePrefix)
     EXPECT_TRUE(mime.contains(QLatin1String("type=\"application/x-rutavo-logbook\"")));
     EXPECT_TRUE(mime.contains(QLatin1String("<glob pattern=\"*.rtq\"/>")));
     EXPECT_TRUE(mime.contains(QLatin1String("<icon name=\"application-x-rutavo-logbook\"/>")));
+
+    // Where the install could update the MIME database, file managers know *.rtq at once.
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+        const QString globs = readText(prefixed(QStringLiteral("share/mime/globs2")));
+        EXPECT_TRUE(globs.contains(QLatin1String(":application/x-rutavo-logbook:*.rtq")))
+            << globs.toStdString();
+    }
 }
 
 TEST_F(InstallTest, InstalledProgramStartsOffscreenWithALogbookArgument)
