@@ -6,8 +6,6 @@
 #include "model/OpenLogbook.h"
 #include "storage/modFiles.h"
 
-#include <QCursor> // before BusyCursor.h, which needs it
-
 namespace modFiles {
 
 bool importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QString &path)
