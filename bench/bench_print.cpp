@@ -7,15 +7,13 @@
 #include "print/PrintSelection.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QGuiApplication>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <fstream>
 #include <string>
 
@@ -39,13 +37,13 @@ void resetPeak()
 
 void fillLogbook(OpenLogbook &lb, int trips)
 {
-    const QStringList places = {QStringLiteral("Hamburg"), QStringLiteral("Frankfurt-Sachsenhausen"),
-                                QStringLiteral("M\u00FCnchen Flughafen Terminal 2"), QStringLiteral("Berlin"),
-                                QStringLiteral("K\u00F6ln")};
-    const QStringList purposes = {
-        QStringLiteral("Kundenbesuch"),
+    const QStringList places
+        = { QStringLiteral("Hamburg"), QStringLiteral("Frankfurt-Sachsenhausen"),
+              QStringLiteral("M\u00FCnchen Flughafen Terminal 2"), QStringLiteral("Berlin"),
+              QStringLiteral("K\u00F6ln") };
+    const QStringList purposes = { QStringLiteral("Kundenbesuch"),
         QStringLiteral("Besprechung mit dem Kunden \u00FCber das neue Projekt und die Termine"),
-        QStringLiteral("Messe,Abendessen,Hotel"), QStringLiteral("Einkauf")};
+        QStringLiteral("Messe,Abendessen,Hotel"), QStringLiteral("Einkauf") };
     lb.dasKFZ.setAnfangsKM(QStringLiteral("12000"));
     lb.dasKFZ.setKennzeichen(QStringLiteral("HH-RT 2007"));
     lb.dieEinstellungen.setProfModus(true);
@@ -54,8 +52,8 @@ void fillLogbook(OpenLogbook &lb, int trips)
         const QString date = start.addDays(i / 4).toString(QStringLiteral("dd.MM.yyyy"));
         const QString time = QStringLiteral("%1:00").arg(8 + i % 4 * 3, 2, 10, QLatin1Char('0'));
         lb.alleFahrten.Add(date, time, date, time, places[i % places.size()],
-                           places[(i + 1) % places.size()], purposes[i % purposes.size()],
-                           QString::number(5 + i % 300), i % 3 == 0, QString());
+            places[(i + 1) % places.size()], purposes[i % purposes.size()],
+            QString::number(5 + i % 300), i % 3 == 0, QString());
         if (i % 97 == 0)
             lb.alleFahrten.Remove(QString::number(i + 1));
     }
@@ -66,8 +64,8 @@ void BM_PrintToPdf(benchmark::State &state)
     OpenLogbook lb;
     fillLogbook(lb, static_cast<int>(state.range(0)));
     const FixedClock clock(QDate(2008, 1, 5));
-    const PrintSelection sel = PrintSelection::make(PrintSelection::Period::Gesamt,
-                                                    PrintSelection::Kind::Alle, true, clock.today(), {}, {});
+    const PrintSelection sel = PrintSelection::make(
+        PrintSelection::Period::Gesamt, PrintSelection::Kind::Alle, true, clock.today(), {}, {});
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     const long before = statusKb("VmRSS");
@@ -76,7 +74,7 @@ void BM_PrintToPdf(benchmark::State &state)
     for (auto _ : state) {
         QPdfWriter writer(pdf);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+            QMarginsF(18, 18, 18, 18), QPageLayout::Point));
         PagedDeviceTarget target(writer);
         if (!PrintRun(lb, clock).print(sel, true, 1, target))
             state.SkipWithError("printout failed");
@@ -84,8 +82,8 @@ void BM_PrintToPdf(benchmark::State &state)
         state.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / 1e6;
     }
     state.counters["pages"] = pages;
-    state.counters["pages_per_s"] = benchmark::Counter(pages * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] = benchmark::Counter(
+        pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["rss_before_MB"] = static_cast<double>(before) / 1024;
     state.counters["peak_MB"] = static_cast<double>(statusKb("VmHWM")) / 1024;
     state.counters["peak_growth_MB"] = static_cast<double>(statusKb("VmHWM") - before) / 1024;

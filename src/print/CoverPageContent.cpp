@@ -17,8 +17,8 @@ QString CoverPageContent::printDateText(QDate today)
     return QStringLiteral("%1.%2.%3").arg(today.day()).arg(today.month()).arg(today.year());
 }
 
-CoverPageContent CoverPageContent::populate(const OpenLogbook &logbook,
-                                            const PrintSelection &selection, QDate today)
+CoverPageContent CoverPageContent::populate(
+    const OpenLogbook &logbook, const PrintSelection &selection, QDate today)
 {
     CoverPageContent c;
     // Trailing blanks keep the right-aligned line off the label's edge.
@@ -45,9 +45,9 @@ CoverPageContent CoverPageContent::populate(const OpenLogbook &logbook,
     c.dateNow = QStringLiteral("Druckdatum: ") + c.printDate;
     const QString dateForm = QStringLiteral("dd.MM.yyyy");
     c.printFromDateToDate = selection.showFromToDate
-                                ? QStringLiteral("Zeitraum: ") + selection.fromD.toString(dateForm)
-                                      + QStringLiteral(" bis ") + selection.toD.toString(dateForm)
-                                : QStringLiteral(" ");
+        ? QStringLiteral("Zeitraum: ") + selection.fromD.toString(dateForm)
+            + QStringLiteral(" bis ") + selection.toD.toString(dateForm)
+        : QStringLiteral(" ");
 
     const PrintSums sums = PrintSums::compute(logbook, selection);
     c.kmP = PrintDataCheck::numberText(sums.kmP);
@@ -61,15 +61,16 @@ CoverPageContent CoverPageContent::populate(const OpenLogbook &logbook,
     }
 
     c.erklaerung = QStringLiteral("Dieser Ausdruck ist mit dem Rutavo von ") + makerAddress
-                   + QStringLiteral(" erstellt worden.");
+        + QStringLiteral(" erstellt worden.");
     if (logbook.dieEinstellungen.profModus()) {
-        c.erklaerung += QStringLiteral(
-                            " F\u00FCr die Eingabe der Fahrten wurde vom Benutzer der Professionelle "
-                            "Modus der Software genutzt. Im Professionellen Modus bestehen "
-                            "Einschr\u00E4nkungen bei der Eingabe und beim Bearbeiten der Fahrten, "
-                            "durch die die Vorgaben des Bundesministeriums der Finanzen im Schreiben "
-                            "vom 21.01.2002 ber\u00FCcksichtigt werden. Weitere Details unter ")
-                        + makerAddress;
+        c.erklaerung
+            += QStringLiteral(
+                   " F\u00FCr die Eingabe der Fahrten wurde vom Benutzer der Professionelle "
+                   "Modus der Software genutzt. Im Professionellen Modus bestehen "
+                   "Einschr\u00E4nkungen bei der Eingabe und beim Bearbeiten der Fahrten, "
+                   "durch die die Vorgaben des Bundesministeriums der Finanzen im Schreiben "
+                   "vom 21.01.2002 ber\u00FCcksichtigt werden. Weitere Details unter ")
+            + makerAddress;
     }
     c.showDeletedNote = logbook.dieEinstellungen.profModus();
     return c;

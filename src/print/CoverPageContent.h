@@ -33,7 +33,7 @@ public:
     QString erklaerung;
     bool showDeletedNote = false;
 
-    static CoverPageContent populate(const OpenLogbook &logbook, const PrintSelection &selection,
-                                     QDate today);
+    static CoverPageContent populate(
+        const OpenLogbook &logbook, const PrintSelection &selection, QDate today);
     static QString printDateText(QDate today);
 };

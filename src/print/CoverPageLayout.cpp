@@ -4,8 +4,8 @@
 
 namespace {
 
-PageElement label(const char *name, double left, double top, double width, double height,
-                  double pt, const QString &text, bool bold = false, bool right = false)
+PageElement label(const char *name, double left, double top, double width, double height, double pt,
+    const QString &text, bool bold = false, bool right = false)
 {
     PageElement e;
     e.kind = PageElement::Kind::Label;
@@ -51,7 +51,8 @@ QList<PageElement> CoverPageLayout::elements(const CoverPageContent &c)
     line.height = 0;
     list << line;
     list << label("dateNow", 990, 960, 2655, 255, 9.75, c.dateNow)
-         << label("printFromDateToDate", 5280, 960, 4335, 375, 9.75, c.printFromDateToDate, false, right)
+         << label("printFromDateToDate", 5280, 960, 4335, 375, 9.75, c.printFromDateToDate, false,
+                right)
          << shape("Shape1", 990, 1275, 8655, 2295)
          << label("Label3", 1110, 1395, 2295, 375, 12, QStringLiteral("Rutavof\u00FChrer:"), bold)
          << label("Label9", 1350, 1755, 795, 255, 9.75, QStringLiteral("Firma:"))
@@ -70,7 +71,8 @@ QList<PageElement> CoverPageLayout::elements(const CoverPageContent &c)
          << label("kennzeichen", 3390, 4035, 6105, 255, 9.75, c.kennzeichen)
          << label("Label19", 1230, 4395, 2085, 255, 9.75, QStringLiteral("Datum der Zulassung:"))
          << label("zuldatum", 3390, 4395, 6105, 255, 9.75, c.zuldatum)
-         << label("Label20", 1230, 4755, 2085, 255, 9.75, QStringLiteral("Ausstellungsbeh\u00F6rde:"))
+         << label(
+                "Label20", 1230, 4755, 2085, 255, 9.75, QStringLiteral("Ausstellungsbeh\u00F6rde:"))
          << label("behoerde", 3390, 4755, 6105, 255, 9.75, c.behoerde)
          << label("Label21", 1230, 5115, 2085, 255, 9.75, QStringLiteral("Datum der Ausstellung:"))
          << label("ausstelldat", 3390, 5115, 6105, 255, 9.75, c.ausstelldat)
@@ -82,20 +84,22 @@ QList<PageElement> CoverPageLayout::elements(const CoverPageContent &c)
          << label("Label5", 1110, 6075, 1935, 375, 12, QStringLiteral("Information:"), bold)
          << label("lblKmP", 1200, 6480, 2085, 255, 9.75, QStringLiteral("Summe km privat:"))
          << label("kmP", 3360, 6480, 1905, 255, 9.75, c.kmP)
-         << label("lblKmG", 5040, 6480, 2685, 255, 9.75, QStringLiteral("Summe km gesch\u00E4ftlich:"), false, right)
+         << label("lblKmG", 5040, 6480, 2685, 255, 9.75,
+                QStringLiteral("Summe km gesch\u00E4ftlich:"), false, right)
          << label("kmG", 7800, 6480, 1425, 255, 9.75, c.kmG)
          << label("erklaerung", 1200, 6840, 8265, 1095, 8.25, c.erklaerung)
          << label("Label6", 1200, 7920, 8325, 255, 8.25,
-                  QStringLiteral("Die folgende \u00DCbersicht gibt die detaillierte Auflistung der "
-                                 "einzelnen Fahrten wieder."))
+                QStringLiteral("Die folgende \u00DCbersicht gibt die detaillierte Auflistung der "
+                               "einzelnen Fahrten wieder."))
          << label("LabelPAndG", 1200, 8160, 8325, 255, 8.25,
-                  QStringLiteral("In der zweiten Spalte sind die Fahrten mit einem 'P' f\u00FCr private "
-                                 "und einem 'G' f\u00FCr gesch\u00E4ftliche Fahrten angegeben."));
-    PageElement deleted = label(
-        "lblDeletedFahrten", 1200, 8400, 8325, 495, 8.25,
-        QStringLiteral("Um die Nachvollziehbarkeit der \u00C4nderungshistorie zu gew\u00E4hrleisten, "
-                       "werden gel\u00F6schte Fahrten in der Auflistung auch aufgef\u00FChrt. Sie sind "
-                       "durchgestrichen dargestellt, falls vorhanden."));
+                QStringLiteral(
+                    "In der zweiten Spalte sind die Fahrten mit einem 'P' f\u00FCr private "
+                    "und einem 'G' f\u00FCr gesch\u00E4ftliche Fahrten angegeben."));
+    PageElement deleted = label("lblDeletedFahrten", 1200, 8400, 8325, 495, 8.25,
+        QStringLiteral(
+            "Um die Nachvollziehbarkeit der \u00C4nderungshistorie zu gew\u00E4hrleisten, "
+            "werden gel\u00F6schte Fahrten in der Auflistung auch aufgef\u00FChrt. Sie sind "
+            "durchgestrichen dargestellt, falls vorhanden."));
     deleted.visible = c.showDeletedNote;
     list << deleted;
     return list;

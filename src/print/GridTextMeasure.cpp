@@ -2,7 +2,11 @@
 
 #include "print/PageText.h"
 
-GridTextMeasure::GridTextMeasure(const QFont &font) : m_font(font), m_metrics(font) {}
+GridTextMeasure::GridTextMeasure(const QFont &font)
+    : m_font(font)
+    , m_metrics(font)
+{
+}
 
 int GridTextMeasure::lineCount(const QString &text, int widthTwips) const
 {

@@ -15,8 +15,8 @@ QFont PageText::font(const QString &family, double pt, bool bold)
     return f;
 }
 
-QStringList PageText::wrap(const QString &text, const QFontMetricsF &metrics, const QFont &font,
-                           double width)
+QStringList PageText::wrap(
+    const QString &text, const QFontMetricsF &metrics, const QFont &font, double width)
 {
     QStringList lines;
     QString t = text;
@@ -43,7 +43,7 @@ QStringList PageText::wrap(const QString &text, const QFontMetricsF &metrics, co
 }
 
 void PageText::drawLines(QPainter &painter, const QRectF &rect, const QStringList &lines,
-                         const QFontMetricsF &metrics, bool alignRight)
+    const QFontMetricsF &metrics, bool alignRight)
 {
     double y = rect.top();
     for (const QString &line : lines) {
@@ -66,11 +66,12 @@ void PageText::drawLabel(QPainter &painter, const PageElement &label)
     // meant to fit its line would lose its last word.
     const double room = label.width * 0.01;
     const QRectF box(label.left, label.top, label.width, label.height);
-    const QStringList lines = label.singleLine ? QStringList{label.text}
+    const QStringList lines = label.singleLine ? QStringList { label.text }
                                                : wrap(label.text, metrics, f, label.width + room);
     painter.save();
-    painter.setClipRect(box.adjusted(label.alignRight ? -room : 0, 0, label.alignRight ? 0 : room, 0),
-                        Qt::IntersectClip);
+    painter.setClipRect(
+        box.adjusted(label.alignRight ? -room : 0, 0, label.alignRight ? 0 : room, 0),
+        Qt::IntersectClip);
     painter.setFont(f);
     painter.setPen(Qt::black);
     drawLines(painter, box, lines, metrics, label.alignRight);

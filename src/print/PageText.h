@@ -22,12 +22,12 @@ public:
 
     // The lines of `text` broken at word boundaries (a word too long for the width is
     // broken inside); CR LF starts a new line and an empty text is one line.
-    static QStringList wrap(const QString &text, const QFontMetricsF &metrics, const QFont &font,
-                            double width);
+    static QStringList wrap(
+        const QString &text, const QFontMetricsF &metrics, const QFont &font, double width);
 
     // Draws lines from the top of `rect`; lines starting below it are left out.
     static void drawLines(QPainter &painter, const QRectF &rect, const QStringList &lines,
-                          const QFontMetricsF &metrics, bool alignRight);
+        const QFontMetricsF &metrics, bool alignRight);
 
     // A label: wrapped (or one line) within its width, clipped at its box.
     static void drawLabel(QPainter &painter, const PageElement &label);

@@ -2,7 +2,10 @@
 
 #include <QPagedPaintDevice>
 
-PagedDeviceTarget::PagedDeviceTarget(QPagedPaintDevice &device) : m_device(device) {}
+PagedDeviceTarget::PagedDeviceTarget(QPagedPaintDevice &device)
+    : m_device(device)
+{
+}
 
 PagedDeviceTarget::~PagedDeviceTarget()
 {

@@ -32,7 +32,7 @@ int PrintBorder::placeWidth(double s)
 std::array<int, 9> PrintBorder::columnWidths(double s)
 {
     const int place = placeWidth(s);
-    return {404, 232, 1025, 1025, place, place, 1911, 1024, 1010};
+    return { 404, 232, 1025, 1025, place, place, 1911, 1024, 1010 };
 }
 
 std::optional<double> PrintBorder::narrowedGridWidth(const QString &setting)

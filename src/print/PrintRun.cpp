@@ -12,10 +12,14 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-PrintRun::PrintRun(OpenLogbook &logbook, const Clock &clock) : m_logbook(logbook), m_clock(clock) {}
+PrintRun::PrintRun(OpenLogbook &logbook, const Clock &clock)
+    : m_logbook(logbook)
+    , m_clock(clock)
+{
+}
 
 bool PrintRun::print(const PrintSelection &selection, bool printCover, int copies,
-                     PrintTarget &target, const std::function<void(int)> &copyStarting)
+    PrintTarget &target, const std::function<void(int)> &copyStarting)
 {
     for (int copy = 1; copy <= copies; ++copy) {
         if (copyStarting)
@@ -31,21 +35,22 @@ bool PrintRun::print(const PrintSelection &selection, bool printCover, int copie
             return false;
 
         frmPrintAreaFahrten trips;
-        if (!trips.setValues(m_logbook, selection, cover.printDate(), target) || !target.endDocument())
+        if (!trips.setValues(m_logbook, selection, cover.printDate(), target)
+            || !target.endDocument())
             return false;
     }
     return target.finish();
 }
 
-bool PrintRun::printToPdf(const PrintSelection &selection, bool printCover, int copies,
-                          const QString &path)
+bool PrintRun::printToPdf(
+    const PrintSelection &selection, bool printCover, int copies, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("Rutavo"));
     writer.setTitle(QStringLiteral("Rutavo"));
     // A quarter inch all round, as most printers leave.
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+        QMarginsF(18, 18, 18, 18), QPageLayout::Point));
     PagedDeviceTarget target(writer);
     return print(selection, printCover, copies, target);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 class Clock;
@@ -20,11 +19,11 @@ public:
     // False when the target failed; the pages sent before stay sent.
     // `copyStarting` is called before each copy with its number from 1.
     bool print(const PrintSelection &selection, bool printCover, int copies, PrintTarget &target,
-               const std::function<void(int)> &copyStarting = {});
+        const std::function<void(int)> &copyStarting = {});
 
     // The whole printout into one PDF file (A4 portrait, printer-like margins).
-    bool printToPdf(const PrintSelection &selection, bool printCover, int copies,
-                    const QString &path);
+    bool printToPdf(
+        const PrintSelection &selection, bool printCover, int copies, const QString &path);
 
 private:
     OpenLogbook &m_logbook;

@@ -4,8 +4,8 @@
 
 #include <QRegularExpression>
 
-PrintSelection PrintSelection::make(Period period, Kind kind, bool profModus, QDate today,
-                                    QDate von, QDate bis)
+PrintSelection PrintSelection::make(
+    Period period, Kind kind, bool profModus, QDate today, QDate von, QDate bis)
 {
     PrintSelection s;
     s.showFromToDate = true;
@@ -55,7 +55,8 @@ bool PrintSelection::isSelected(const fahrt &trip, QDate departure) const
 
 std::optional<QDate> PrintSelection::readDate(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"));
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;

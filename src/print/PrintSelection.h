@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-
 #include <optional>
 
 class fahrt;
@@ -11,7 +10,14 @@ class PrintSelection
 {
 public:
     // Indexes of the period option group of the print dialog.
-    enum class Period { Von = 0, AktuellesJahr = 1, LetztesJahr = 2, AktuellerMonat = 3, LetzterMonat = 4, Gesamt = 5 };
+    enum class Period {
+        Von = 0,
+        AktuellesJahr = 1,
+        LetztesJahr = 2,
+        AktuellerMonat = 3,
+        LetzterMonat = 4,
+        Gesamt = 5
+    };
     enum class Kind { Alle, NurGeschaeftlich, NurPrivat };
 
     QDate fromD;
@@ -22,8 +28,8 @@ public:
     bool showFromToDate = false;
 
     // The selection for a period option on `today`; `von`/`bis` serve the option Von.
-    static PrintSelection make(Period period, Kind kind, bool profModus, QDate today, QDate von,
-                               QDate bis);
+    static PrintSelection make(
+        Period period, Kind kind, bool profModus, QDate today, QDate von, QDate bis);
 
     // The whole period with both kinds: the only printout that shows a final reading.
     bool isWholeLogbook() const;

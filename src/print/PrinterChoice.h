@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QPrinter>
+#include "print/PrintTarget.h"
 
 #include <memory>
 #include <optional>
 
-class PrintTarget;
 class QWidget;
 
 // The printer dialog: printer choice and copies. Nothing when the user cancels.
@@ -20,16 +19,4 @@ public:
 
     virtual ~PrinterChoice() = default;
     virtual std::optional<Chosen> choose(QWidget *parent) = 0;
-};
-
-// Qt's print dialog. A printer that writes a file gets the whole printout as one
-// document; a real printer gets a job per document.
-class QtPrinterChoice : public PrinterChoice
-{
-public:
-    QtPrinterChoice();
-    std::optional<Chosen> choose(QWidget *parent) override;
-
-private:
-    QPrinter m_printer;
 };

@@ -2,7 +2,10 @@
 
 #include <QPrinter>
 
-PrinterJobTarget::PrinterJobTarget(QPrinter &printer) : m_printer(printer) {}
+PrinterJobTarget::PrinterJobTarget(QPrinter &printer)
+    : m_printer(printer)
+{
+}
 
 PrinterJobTarget::~PrinterJobTarget()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <optional>
 #include <vector>
@@ -19,7 +18,7 @@ struct TripPage
 {
     int number = 1;
     QString header;
-    std::array<int, 9> columnWidths{};
+    std::array<int, 9> columnWidths {};
     std::optional<double> narrowedWidth; // the table's width when the left border is above 0
     int headerRowHeight = 500;
     std::vector<TripPageRow> rows;

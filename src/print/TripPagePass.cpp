@@ -15,20 +15,16 @@ const QString crlf = QStringLiteral("\r\n");
 
 QStringList TripPagePass::headerTexts()
 {
-    return {QStringLiteral("Nr."),
-            QStringLiteral(" "),
-            QStringLiteral("Datum Abfahrt"),
-            QStringLiteral("Datum Ankunft"),
-            QStringLiteral("Abfahrtsort"),
-            QStringLiteral("Ankunftsort"),
-            QStringLiteral("Fahrtzweck"),
-            QStringLiteral("Entfernung (km)"),
-            QStringLiteral("km-") + crlf + QStringLiteral("Stand")};
+    return { QStringLiteral("Nr."), QStringLiteral(" "), QStringLiteral("Datum Abfahrt"),
+        QStringLiteral("Datum Ankunft"), QStringLiteral("Abfahrtsort"),
+        QStringLiteral("Ankunftsort"), QStringLiteral("Fahrtzweck"),
+        QStringLiteral("Entfernung (km)"), QStringLiteral("km-") + crlf + QStringLiteral("Stand") };
 }
 
 QString TripPagePass::pageHeader(const QString &printDate, const QString &kennzeichen, int page)
 {
-    QString h = QStringLiteral("Rutavo - ") + printDate + QStringLiteral(" - \u00DCbersicht der Fahrten");
+    QString h
+        = QStringLiteral("Rutavo - ") + printDate + QStringLiteral(" - \u00DCbersicht der Fahrten");
     if (!kennzeichen.isEmpty())
         h += QStringLiteral(", ") + kennzeichen;
     return h + QStringLiteral(", Seite ") + QString::number(page);
@@ -50,13 +46,13 @@ QString TripPagePass::breakLongText(const QString &text, int n)
     if (spaces >= NumberText::roundHalfEven(static_cast<double>(text.size()) / n))
         return text; // enough spaces for word wrap
     QString result = text;
-    for (const QChar mark : {u'-', u';', u','})
+    for (const QChar mark : { u'-', u';', u',' })
         result.replace(mark, mark + crlf);
     return result;
 }
 
-std::array<QString, 9> TripPagePass::rowCells(const fahrt &trip, int rowNumber, double odometer,
-                                              double distance, bool suppressTime)
+std::array<QString, 9> TripPagePass::rowCells(
+    const fahrt &trip, int rowNumber, double odometer, double distance, bool suppressTime)
 {
     std::array<QString, 9> c;
     c[0] = QString::number(rowNumber);
@@ -67,15 +63,16 @@ std::array<QString, 9> TripPagePass::rowCells(const fahrt &trip, int rowNumber, 
     c[5] = breakLongText(trip.ankunftsort());
     c[6] = breakLongText(trip.zweck());
     c[7] = trip.entfernung();
-    c[8] = PrintDataCheck::numberText(odometer - distance) + crlf + PrintDataCheck::numberText(odometer);
+    c[8] = PrintDataCheck::numberText(odometer - distance) + crlf
+        + PrintDataCheck::numberText(odometer);
     return c;
 }
 
 int TripPagePass::rowHeight(const std::array<QString, 9> &cells, const std::array<int, 9> &widths,
-                            const TextLineCounter &counter)
+    const TextLineCounter &counter)
 {
     int height = rowHeightMin;
-    for (int col : {4, 5, 6}) {
+    for (int col : { 4, 5, 6 }) {
         const int needed = lineHeight * counter.lineCount(cells[col], widths[col]);
         if (needed > rowHeightMin && needed > height)
             height = needed;
@@ -84,8 +81,8 @@ int TripPagePass::rowHeight(const std::array<QString, 9> &cells, const std::arra
 }
 
 bool TripPagePass::run(const OpenLogbook &logbook, const PrintSelection &selection,
-                       const QString &printDate, double paperHeightTwips,
-                       const TextLineCounter &counter, const PageSink &sink)
+    const QString &printDate, double paperHeightTwips, const TextLineCounter &counter,
+    const PageSink &sink)
 {
     const double limit = pageHeightLimit(paperHeightTwips, logbook.printSetting);
     const bool suppressTime = OpenLogbook::isOn(logbook.settingsSuppressEnterTime);

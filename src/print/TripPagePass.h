@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 class OpenLogbook;
@@ -32,15 +31,15 @@ public:
     static double pageHeightLimit(double paperHeightTwips, const QString &printSetting);
     static QString breakLongText(const QString &text, int n = breakLength);
     // The nine cells of a trip row.
-    static std::array<QString, 9> rowCells(const fahrt &trip, int rowNumber, double odometer,
-                                           double distance, bool suppressTime);
+    static std::array<QString, 9> rowCells(
+        const fahrt &trip, int rowNumber, double odometer, double distance, bool suppressTime);
     // Grows from the minimum height by whole lines of the place and purpose cells.
     static int rowHeight(const std::array<QString, 9> &cells, const std::array<int, 9> &widths,
-                         const TextLineCounter &counter);
+        const TextLineCounter &counter);
 
     // Runs the pass and hands every page to `sink`; fails when the sink fails. The
     // values must have passed PrintDataCheck.
     static bool run(const OpenLogbook &logbook, const PrintSelection &selection,
-                    const QString &printDate, double paperHeightTwips,
-                    const TextLineCounter &counter, const PageSink &sink);
+        const QString &printDate, double paperHeightTwips, const TextLineCounter &counter,
+        const PageSink &sink);
 };

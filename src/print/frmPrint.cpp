@@ -8,7 +8,7 @@
 #include "print/PrintDataCheck.h"
 #include "print/PrintRun.h"
 #include "print/PrintTarget.h"
-#include "print/PrinterChoice.h"
+#include "print/QtPrinterChoice.h"
 #include "print/frmPrinting.h"
 
 #include <QButtonGroup>
@@ -43,26 +43,31 @@ QLabel *wrappedLabel(const QString &text)
 } // namespace
 
 frmPrint::frmPrint(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
-                   SettingsWriter writer, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_logbook(logbook), m_prompter(prompter), m_clock(clock), m_writer(std::move(writer)),
-      m_choice(std::make_unique<QtPrinterChoice>())
+    SettingsWriter writer, QWidget *parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , m_logbook(logbook)
+    , m_prompter(prompter)
+    , m_clock(clock)
+    , m_writer(std::move(writer))
+    , m_choice(std::make_unique<QtPrinterChoice>())
 {
     setWindowTitle(QStringLiteral("Drucken"));
     setModal(true);
 
     auto *periodFrame = new QGroupBox(QStringLiteral("Zeitraum"));
     auto *periodLayout = new QVBoxLayout(periodFrame);
-    periodLayout->addWidget(wrappedLabel(QStringLiteral(
-        "Bitte w\u00E4hlen Sie den Zeitraum aus, f\u00FCr den Sie die Fahrten drucken m\u00F6chten:")));
+    periodLayout->addWidget(
+        wrappedLabel(QStringLiteral("Bitte w\u00E4hlen Sie den Zeitraum aus, f\u00FCr den Sie die "
+                                    "Fahrten drucken m\u00F6chten:")));
     Option1 = new QButtonGroup(this);
     const std::pair<PrintSelection::Period, QString> options[] = {
-        {PrintSelection::Period::Gesamt, QStringLiteral("Gesamter Zeitraum (alle Fahrten)")},
-        {PrintSelection::Period::AktuellesJahr, QStringLiteral("aktuelles Jahr")},
-        {PrintSelection::Period::LetztesJahr, QStringLiteral("letztes Jahr")},
-        {PrintSelection::Period::AktuellerMonat, QStringLiteral("aktueller Monat")},
-        {PrintSelection::Period::LetzterMonat, QStringLiteral("letzter Monat")},
+        { PrintSelection::Period::Gesamt, QStringLiteral("Gesamter Zeitraum (alle Fahrten)") },
+        { PrintSelection::Period::AktuellesJahr, QStringLiteral("aktuelles Jahr") },
+        { PrintSelection::Period::LetztesJahr, QStringLiteral("letztes Jahr") },
+        { PrintSelection::Period::AktuellerMonat, QStringLiteral("aktueller Monat") },
+        { PrintSelection::Period::LetzterMonat, QStringLiteral("letzter Monat") },
     };
     for (const auto &[period, text] : options) {
         auto *b = new QRadioButton(text);
@@ -102,8 +107,8 @@ frmPrint::frmPrint(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
 
     cmdPrintSettings = new QPushButton(QStringLiteral("Einstellungen"));
     cmdPreview = new QPushButton(QStringLiteral("&Vorschau"));
-    cmdPrint = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                               QStringLiteral("&Drucken"));
+    cmdPrint = new QPushButton(
+        style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Drucken"));
     cmdPrint->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"));
     auto *buttons = new QHBoxLayout;
@@ -136,11 +141,11 @@ void frmPrint::setPrinterChoice(std::unique_ptr<PrinterChoice> choice)
 PrintSelection frmPrint::selection() const
 {
     const auto period = static_cast<PrintSelection::Period>(Option1->checkedId());
-    const PrintSelection::Kind kind = Option3->isChecked()   ? PrintSelection::Kind::NurGeschaeftlich
-                                      : Option4->isChecked() ? PrintSelection::Kind::NurPrivat
-                                                             : PrintSelection::Kind::Alle;
+    const PrintSelection::Kind kind = Option3->isChecked() ? PrintSelection::Kind::NurGeschaeftlich
+        : Option4->isChecked()                             ? PrintSelection::Kind::NurPrivat
+                                                           : PrintSelection::Kind::Alle;
     return PrintSelection::make(period, kind, m_logbook.dieEinstellungen.profModus(),
-                                m_clock.today(), dtFrom->date(), dtTo->date());
+        m_clock.today(), dtFrom->date(), dtTo->date());
 }
 
 bool frmPrint::checkData(const PrintSelection &sel)
@@ -180,7 +185,7 @@ void frmPrint::printRun()
         m_prompter.message(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten.\r\n"
                                           "Bitte vergewissern Sie sich, dass der Drucker korrekt "
                                           "angeschlossen und installiert ist."),
-                           QStringLiteral("Fehler"), Prompter::Icon::Critical);
+            QStringLiteral("Fehler"), Prompter::Icon::Critical);
     done(ok ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -209,11 +214,11 @@ void frmPrint::openPrintSettings()
 }
 
 void showPrintDialog(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
-                     SettingsWriter writer, QWidget *parent)
+    SettingsWriter writer, QWidget *parent)
 {
     if (!logbook.logbookHasValues()) {
         prompter.message(QStringLiteral("Es sind keine Eintragungen zum Drucken vorhanden."),
-                         QStringLiteral("Drucken nicht m\u00F6glich"), Prompter::Icon::Information);
+            QStringLiteral("Drucken nicht m\u00F6glich"), Prompter::Icon::Information);
         return;
     }
     frmPrint dialog(logbook, prompter, clock, std::move(writer), parent);

@@ -4,7 +4,6 @@
 #include "print/frmSettings.h"
 
 #include <QDialog>
-
 #include <memory>
 
 class Clock;
@@ -25,7 +24,7 @@ class frmPrint : public QDialog
 
 public:
     frmPrint(OpenLogbook &logbook, Prompter &prompter, const Clock &clock, SettingsWriter writer,
-             QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~frmPrint() override;
 
     // Replaces Qt's print dialog (tests queue a recording target).
@@ -65,4 +64,4 @@ private:
 
 // The print command: refuses an empty logbook, otherwise opens the print dialog modally.
 void showPrintDialog(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
-                     SettingsWriter writer, QWidget *parent = nullptr);
+    SettingsWriter writer, QWidget *parent = nullptr);

@@ -8,15 +8,15 @@
 
 #include <QPainter>
 
-void frmPrintArea::populatePrintArea(const OpenLogbook &logbook, const PrintSelection &selection,
-                                     QDate today)
+void frmPrintArea::populatePrintArea(
+    const OpenLogbook &logbook, const PrintSelection &selection, QDate today)
 {
     m_content = CoverPageContent::populate(logbook, selection, today);
     m_elements = CoverPageLayout::elements(m_content);
 }
 
-void frmPrintArea::moveAllElementsXPixel(QList<PageElement> &elements, GridModel *grid,
-                                         OpenLogbook &logbook, bool toLeft)
+void frmPrintArea::moveAllElementsXPixel(
+    QList<PageElement> &elements, GridModel *grid, OpenLogbook &logbook, bool toLeft)
 {
     logbook.printLeftBorderSetting = PrintBorder::normalised(logbook.printLeftBorderSetting);
     const int shift = PrintBorder::shift(logbook.printLeftBorderSetting) * (toLeft ? -1 : 1);
@@ -38,7 +38,7 @@ void frmPrintArea::moveAllElementsXPixelToLeft(OpenLogbook &logbook)
 
 QSizeF frmPrintArea::sizeTwips() const
 {
-    return {CoverPageLayout::widthTwips, CoverPageLayout::heightTwips};
+    return { CoverPageLayout::widthTwips, CoverPageLayout::heightTwips };
 }
 
 void frmPrintArea::paint(QPainter &painter) const

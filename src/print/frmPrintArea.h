@@ -14,12 +14,13 @@ class PrintSelection;
 class frmPrintArea : public PageForm
 {
 public:
-    void populatePrintArea(const OpenLogbook &logbook, const PrintSelection &selection, QDate today);
+    void populatePrintArea(
+        const OpenLogbook &logbook, const PrintSelection &selection, QDate today);
 
     // Moves every element of a page form (and its grid) by the border shift. An
     // unreadable printLeftBorderSetting becomes "0" first.
-    static void moveAllElementsXPixel(QList<PageElement> &elements, GridModel *grid,
-                                      OpenLogbook &logbook, bool toLeft);
+    static void moveAllElementsXPixel(
+        QList<PageElement> &elements, GridModel *grid, OpenLogbook &logbook, bool toLeft);
     void moveAllElementsXPixelToRight(OpenLogbook &logbook);
     void moveAllElementsXPixelToLeft(OpenLogbook &logbook);
 

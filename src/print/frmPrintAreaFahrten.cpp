@@ -10,14 +10,14 @@
 #include "print/frmPrintArea.h"
 
 #include <QPainter>
-
 #include <array>
 
 namespace {
 const QColor silver(0xC0, 0xC0, 0xC0);
 }
 
-frmPrintAreaFahrten::frmPrintAreaFahrten() : m_printGrid(2, 9)
+frmPrintAreaFahrten::frmPrintAreaFahrten()
+    : m_printGrid(2, 9)
 {
     PageElement header;
     header.name = QStringLiteral("header");
@@ -46,14 +46,14 @@ frmPrintAreaFahrten::frmPrintAreaFahrten() : m_printGrid(2, 9)
 }
 
 bool frmPrintAreaFahrten::setValues(OpenLogbook &logbook, const PrintSelection &selection,
-                                    const QString &printDate, PrintTarget &target)
+    const QString &printDate, PrintTarget &target)
 {
     const GridTextMeasure measure(m_gridFont);
     return TripPagePass::run(logbook, selection, printDate, target.paperHeightTwips(), measure,
-                             [&](const TripPage &page) {
-                                 showPage(page);
-                                 return printPage(logbook, target);
-                             });
+        [&](const TripPage &page) {
+            showPage(page);
+            return printPage(logbook, target);
+        });
 }
 
 void frmPrintAreaFahrten::showPage(const TripPage &page)
@@ -111,8 +111,8 @@ void frmPrintAreaFahrten::paintGrid(QPainter &painter) const
 
     // Fonts by bold (bit 0) and strike-through (bit 1).
     std::array<QFont, 4> fonts;
-    std::array<QFontMetricsF, 4> metrics{QFontMetricsF(m_gridFont), QFontMetricsF(m_gridFont),
-                                         QFontMetricsF(m_gridFont), QFontMetricsF(m_gridFont)};
+    std::array<QFontMetricsF, 4> metrics { QFontMetricsF(m_gridFont), QFontMetricsF(m_gridFont),
+        QFontMetricsF(m_gridFont), QFontMetricsF(m_gridFont) };
     for (int i = 0; i < 4; ++i) {
         fonts[i] = g.Font();
         fonts[i].setBold(i & 1);
@@ -123,7 +123,7 @@ void frmPrintAreaFahrten::paintGrid(QPainter &painter) const
     painter.setPen(Qt::black);
     int current = -1;
     double y = area.top();
-    QList<double> rowLines{y};
+    QList<double> rowLines { y };
     for (int r = 0; r < g.Rows(); ++r) {
         const int h = g.RowHeight(r);
         if (h == 0)
@@ -146,8 +146,9 @@ void frmPrintAreaFahrten::paintGrid(QPainter &painter) const
                 double top = y + PageText::cellPaddingTop;
                 if (a & Qt::AlignVCenter)
                     top = y + (h - lines.size() * metrics[f].lineSpacing()) / 2;
-                PageText::drawLines(painter, QRectF(x + PageText::cellPaddingX, top, inner, y + h - top),
-                                    lines, metrics[f], (a & Qt::AlignRight) != 0);
+                PageText::drawLines(painter,
+                    QRectF(x + PageText::cellPaddingX, top, inner, y + h - top), lines, metrics[f],
+                    (a & Qt::AlignRight) != 0);
             }
             x += w;
         }
@@ -157,7 +158,7 @@ void frmPrintAreaFahrten::paintGrid(QPainter &painter) const
 
     painter.setPen(QPen(silver, 15));
     double x = area.left();
-    QList<double> colLines{x};
+    QList<double> colLines { x };
     for (int c = 0; c < g.Cols(); ++c) {
         x += g.ColWidth(c);
         colLines << x;

@@ -27,7 +27,7 @@ public:
     // Prints every trip page of the selection, each as a document of its own.
     // False when the target failed.
     bool setValues(OpenLogbook &logbook, const PrintSelection &selection, const QString &printDate,
-                   PrintTarget &target);
+        PrintTarget &target);
 
     // Fills the form with one page: newPage, then the page's rows.
     void showPage(const TripPage &page);
@@ -36,7 +36,7 @@ public:
     const GridModel &printGrid() const { return m_printGrid; }
     const QList<PageElement> &elements() const { return m_elements; }
 
-    QSizeF sizeTwips() const override { return {widthTwips, heightTwips}; }
+    QSizeF sizeTwips() const override { return { widthTwips, heightTwips }; }
     void paint(QPainter &painter) const override;
 
 private:

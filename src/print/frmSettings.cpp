@@ -14,9 +14,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmSettings::frmSettings(OpenLogbook &logbook, Prompter &prompter, SettingsWriter writer,
-                         QWidget *parent)
-    : QDialog(parent), m_logbook(logbook), m_prompter(prompter), m_writer(std::move(writer))
+frmSettings::frmSettings(
+    OpenLogbook &logbook, Prompter &prompter, SettingsWriter writer, QWidget *parent)
+    : QDialog(parent)
+    , m_logbook(logbook)
+    , m_prompter(prompter)
+    , m_writer(std::move(writer))
 {
     setWindowTitle(QStringLiteral("Einstellungen"));
     setModal(true);
@@ -47,13 +50,16 @@ frmSettings::frmSettings(OpenLogbook &logbook, Prompter &prompter, SettingsWrite
     auto *printLayout = new QVBoxLayout(printFrame);
     printLayout->addLayout(percentRow);
     printLayout->addWidget(wrapped(QStringLiteral(
-        "Mit dieser Angabe k\u00F6nnen Sie festlegen, wieviel Prozent der Seitenh\u00F6he f\u00FCr den "
+        "Mit dieser Angabe k\u00F6nnen Sie festlegen, wieviel Prozent der Seitenh\u00F6he f\u00FCr "
+        "den "
         "Ausdruck zur Verf\u00FCgung stehen. Bei manchen Druckern kann es aufgrund von "
         "Konfigurationseinstellungen bei einem zu hohen Wert dazu kommen, dass Teile der Fahrten "
-        "nicht komplett ausgedruckt werden. In diesem Fall reduzieren Sie diesen Wert entsprechend, "
+        "nicht komplett ausgedruckt werden. In diesem Fall reduzieren Sie diesen Wert "
+        "entsprechend, "
         "damit alle Fahrten gedruckt werden k\u00F6nnen.")));
-    printLayout->addWidget(wrapped(QStringLiteral(
-        "Der empfohlene Wert ist 80%, da die restlichen 20% f\u00FCr die Seitenr\u00E4nder verwendet werden.")));
+    printLayout->addWidget(
+        wrapped(QStringLiteral("Der empfohlene Wert ist 80%, da die restlichen 20% f\u00FCr die "
+                               "Seitenr\u00E4nder verwendet werden.")));
 
     auto *borderFrame = new QGroupBox(QStringLiteral("R\u00E4nder"));
     auto *borderRow = new QHBoxLayout;
@@ -66,9 +72,9 @@ frmSettings::frmSettings(OpenLogbook &logbook, Prompter &prompter, SettingsWrite
     borderRow->addStretch();
     auto *borderLayout = new QVBoxLayout(borderFrame);
     borderLayout->addLayout(borderRow);
-    borderLayout->addWidget(wrapped(QStringLiteral(
-        "Geben Sie hier einen Wert zwischen 0-100 % an, der die Breite des zus\u00E4tzlichen linken "
-        "Randes beim Ausdruck festlegt.")));
+    borderLayout->addWidget(wrapped(QStringLiteral("Geben Sie hier einen Wert zwischen 0-100 % an, "
+                                                   "der die Breite des zus\u00E4tzlichen linken "
+                                                   "Randes beim Ausdruck festlegt.")));
 
     cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"));
     cmdOk = new QPushButton(QStringLiteral("&Ok"));
@@ -104,10 +110,11 @@ void frmSettings::showRangeError(const QString &text)
 bool frmSettings::applyOk()
 {
     if (!modTools::checkTextNumeric(m_prompter, txtPercent,
-                                    QStringLiteral("Bitte geben Sie eine g\u00FCltige Zahl im Feld Seitenh\u00F6he ein.")))
+            QStringLiteral("Bitte geben Sie eine g\u00FCltige Zahl im Feld Seitenh\u00F6he ein.")))
         return false;
     if (!modTools::checkTextNumeric(m_prompter, txtLeftBorder,
-                                    QStringLiteral("Bitte geben Sie eine g\u00FCltige Zahl im Feld R\u00E4ndereinstellung ein.")))
+            QStringLiteral(
+                "Bitte geben Sie eine g\u00FCltige Zahl im Feld R\u00E4ndereinstellung ein.")))
         return false;
     const double percent = NumberText::roundHalfEven(*NumberText::toNumber(txtPercent->text()));
     if (percent < 10 || percent > 100) {
@@ -125,7 +132,8 @@ bool frmSettings::applyOk()
         const Result written = m_writer(m_logbook);
         // The values stay in use; only the file could not keep them.
         if (!written)
-            m_prompter.message(written.message(), QStringLiteral("Fehler"), Prompter::Icon::Warning);
+            m_prompter.message(
+                written.message(), QStringLiteral("Fehler"), Prompter::Icon::Warning);
     }
     return true;
 }

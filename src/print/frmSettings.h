@@ -3,7 +3,6 @@
 #include "common/Result.h"
 
 #include <QDialog>
-
 #include <functional>
 
 class OpenLogbook;
@@ -21,8 +20,8 @@ class frmSettings : public QDialog
     Q_OBJECT
 
 public:
-    frmSettings(OpenLogbook &logbook, Prompter &prompter, SettingsWriter writer,
-                QWidget *parent = nullptr);
+    frmSettings(
+        OpenLogbook &logbook, Prompter &prompter, SettingsWriter writer, QWidget *parent = nullptr);
 
     // A writer for the settings file at `path`.
     static SettingsWriter fileWriter(const QString &path);

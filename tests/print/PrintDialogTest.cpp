@@ -2,6 +2,7 @@
 #include "RecordingTarget.h"
 #include "ScriptedPrompter.h"
 #include "print/PrintRun.h"
+#include "print/QtPrinterChoice.h"
 #include "print/frmPrint.h"
 #include "print/frmSettings.h"
 
@@ -9,13 +10,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,15 +34,26 @@ struct DialogRun
 // Opens the print dialog, lets `choose` set its options and presses "Drucken".
 template <typename Choose>
 void runDialog(OpenLogbook &lb, QDate today, DialogRun &run, Choose choose, int copies = 1,
-               bool cancel = false)
+    bool cancel = false)
 {
     FixedClock clock(today);
     frmPrint dialog(lb, run.prompter, clock, {});
-    dialog.setPrinterChoice(std::make_unique<FakePrinterChoice>(run.target, copies, cancel, &run.asked));
+    dialog.setPrinterChoice(
+        std::make_unique<FakePrinterChoice>(run.target, copies, cancel, &run.asked));
     choose(dialog);
     dialog.show();
     QTest::mouseClick(dialog.cmdPrint, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+int pdfPageCount(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    info.waitForFinished();
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString periodLine(const DrawnPage &cover)
@@ -65,17 +76,19 @@ TEST(PrintDialog, LastMonthInALeapYearAndInJanuary)
     DialogRun march;
     runDialog(lb, QDate(2008, 3, 15), march, lastMonth);
     ASSERT_EQ(march.target.pages.size(), 2);
-    EXPECT_EQ(periodLine(march.target.pages[0]), QStringLiteral("Zeitraum: 01.02.2008 bis 29.02.2008"));
-    EXPECT_EQ(march.target.pages[0].textsIn(7800, 6480, 7800 + 1425, 6480 + 255), texts({"6"}));
+    EXPECT_EQ(
+        periodLine(march.target.pages[0]), QStringLiteral("Zeitraum: 01.02.2008 bis 29.02.2008"));
+    EXPECT_EQ(march.target.pages[0].textsIn(7800, 6480, 7800 + 1425, 6480 + 255), texts({ "6" }));
     const double dateLeft = 120 + 404 + 232;
     EXPECT_EQ(march.target.pages[1].textsIn(dateLeft, 1220, dateLeft + 1025, 16838),
-              texts({"01.02.2008", "08:00", "29.02.2008", "08:00"}));
+        texts({ "01.02.2008", "08:00", "29.02.2008", "08:00" }));
 
     DialogRun january;
     runDialog(lb, QDate(2009, 1, 20), january, lastMonth);
-    EXPECT_EQ(periodLine(january.target.pages[0]), QStringLiteral("Zeitraum: 01.12.2008 bis 31.12.2008"));
+    EXPECT_EQ(
+        periodLine(january.target.pages[0]), QStringLiteral("Zeitraum: 01.12.2008 bis 31.12.2008"));
     EXPECT_EQ(january.target.pages[1].textsIn(dateLeft, 1220, dateLeft + 1025, 16838),
-              texts({"31.12.2008", "08:00"}));
+        texts({ "31.12.2008", "08:00" }));
 }
 
 TEST(PrintDialog, OptionsGiveTheSelection)
@@ -112,7 +125,8 @@ TEST(PrintDialog, RefusesAnEmptyLogbook)
     FixedClock clock(QDate(2008, 1, 5));
     showPrintDialog(lb, prompter, clock, {});
     ASSERT_EQ(prompter.count(), 1);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("Es sind keine Eintragungen zum Drucken vorhanden."));
+    EXPECT_EQ(
+        prompter.last().text, QStringLiteral("Es sind keine Eintragungen zum Drucken vorhanden."));
     EXPECT_EQ(prompter.last().title, QStringLiteral("Drucken nicht m\u00F6glich"));
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Information);
 }
@@ -122,7 +136,8 @@ TEST(PrintDialog, CancelledPrinterDialogPrintsNothing)
     OpenLogbook lb;
     addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false);
     DialogRun run;
-    runDialog(lb, QDate(2008, 1, 5), run, [](frmPrint &) {}, 1, true);
+    runDialog(
+        lb, QDate(2008, 1, 5), run, [](frmPrint &) {}, 1, true);
     EXPECT_EQ(run.asked, 1);
     EXPECT_TRUE(run.target.log.isEmpty());
     EXPECT_EQ(run.prompter.count(), 0);
@@ -136,13 +151,16 @@ TEST(PrintDialog, UnreadableDataIsNamedAndNothingIsPrinted)
         bool deleted;
         QString message;
     } cases[] = {
-        {"abc", "05.03.2007", "10", false, QStringLiteral("Der Kilometerstand Beginn \u201Eabc\u201C ist keine Zahl.")},
-        {"100", "05.03.2007", "1x", false,
-         QStringLiteral("Die Entfernung \u201E1x\u201C der Fahrt vom 05.03.2007 von Hamburg nach Berlin ist keine Zahl.")},
-        {"100", "32.03.2007", "10", false,
-         QStringLiteral("Das Abfahrtsdatum \u201E32.03.2007\u201C der Fahrt von Hamburg nach Berlin ist kein g\u00FCltiges Datum.")},
+        { "abc", "05.03.2007", "10", false,
+            QStringLiteral("Der Kilometerstand Beginn \u201Eabc\u201C ist keine Zahl.") },
+        { "100", "05.03.2007", "1x", false,
+            QStringLiteral("Die Entfernung \u201E1x\u201C der Fahrt vom 05.03.2007 von Hamburg "
+                           "nach Berlin ist keine Zahl.") },
+        { "100", "32.03.2007", "10", false,
+            QStringLiteral("Das Abfahrtsdatum \u201E32.03.2007\u201C der Fahrt von Hamburg nach "
+                           "Berlin ist kein g\u00FCltiges Datum.") },
         // A deleted trip of a standard logbook is neither printed nor counted.
-        {"100", "32.03.2007", "1x", true, QString()},
+        { "100", "32.03.2007", "1x", true, QString() },
     };
     for (const Case &c : cases) {
         OpenLogbook lb;
@@ -172,7 +190,8 @@ TEST(PrintDialog, PrinterFailureStopsTheRunWithItsMessage)
     addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false);
     DialogRun run;
     run.target.failAtPage = 1; // the first trip page
-    runDialog(lb, QDate(2008, 1, 5), run, [](frmPrint &) {}, 3);
+    runDialog(
+        lb, QDate(2008, 1, 5), run, [](frmPrint &) {}, 3);
     ASSERT_EQ(run.prompter.count(), 1);
     EXPECT_EQ(run.prompter.last().text, failureText);
     EXPECT_EQ(run.prompter.last().icon, Prompter::Icon::Critical);
@@ -184,7 +203,8 @@ TEST(PrintDialog, CoverPageSwitchedOff)
     OpenLogbook lb;
     addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false);
     DialogRun run;
-    runDialog(lb, QDate(2008, 1, 5), run, [](frmPrint &d) { d.chkPrintCover->setChecked(false); }, 2);
+    runDialog(
+        lb, QDate(2008, 1, 5), run, [](frmPrint &d) { d.chkPrintCover->setChecked(false); }, 2);
     ASSERT_EQ(run.target.pages.size(), 2);
     EXPECT_FALSE(run.target.pages[0].find(QStringLiteral("Fahrzeugdaten:")));
     EXPECT_EQ(run.prompter.count(), 0);
@@ -197,22 +217,19 @@ TEST(PdfOutput, WholePrintoutOfAllCopiesInOneFile)
     lb.dasKFZ.setAnfangsKM(QStringLiteral("1000"));
     for (int i = 0; i < 30; ++i)
         addTrip(lb, QDate(2008, 1, 1).addDays(i).toString(QStringLiteral("dd.MM.yyyy")),
-                QStringLiteral("10"), i % 2 == 0);
+            QStringLiteral("10"), i % 2 == 0);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     FixedClock clock(QDate(2008, 1, 5));
-    const PrintSelection sel = PrintSelection::make(PrintSelection::Period::Gesamt,
-                                                    PrintSelection::Kind::Alle, false, clock.today(), {}, {});
+    const PrintSelection sel = PrintSelection::make(
+        PrintSelection::Period::Gesamt, PrintSelection::Kind::Alle, false, clock.today(), {}, {});
     ASSERT_TRUE(PrintRun(lb, clock).printToPdf(sel, true, 2, pdf));
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished());
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
-                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\n"))));
+    EXPECT_EQ(pdfPageCount(pdf), 6);
 
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
     ASSERT_TRUE(text.waitForFinished());
     const QString all = QString::fromUtf8(text.readAllStandardOutput());
     const QStringList pages = all.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
@@ -228,28 +245,51 @@ TEST(PdfOutput, WholePrintoutOfAllCopiesInOneFile)
     }
 }
 
+TEST(PdfOutput, PrinterThatWritesAFileKeepsEveryPage)
+{
+    // Each document on its own would start the file anew and keep only the last page.
+    OpenLogbook lb;
+    for (int i = 0; i < 30; ++i)
+        addTrip(lb, QDate(2008, 1, 1).addDays(i).toString(QStringLiteral("dd.MM.yyyy")),
+            QStringLiteral("10"), false);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printer.pdf")));
+    const std::unique_ptr<PrintTarget> target = QtPrinterChoice::targetFor(printer);
+    FixedClock clock(QDate(2008, 1, 5));
+    const PrintSelection sel = PrintSelection::make(
+        PrintSelection::Period::Gesamt, PrintSelection::Kind::Alle, false, clock.today(), {}, {});
+    ASSERT_TRUE(PrintRun(lb, clock).print(sel, true, 2, *target));
+    EXPECT_EQ(pdfPageCount(printer.outputFileName()), 6);
+}
+
 TEST(PrintSettings, ChecksInOrder)
 {
-    const QString heightMsg = QStringLiteral("Bitte geben Sie eine g\u00FCltige Zahl im Feld Seitenh\u00F6he ein.");
-    const QString borderMsg = QStringLiteral("Bitte geben Sie eine g\u00FCltige Zahl im Feld R\u00E4ndereinstellung ein.");
-    const QString percentRange = QStringLiteral("Bitte geben Sie einen Wert zwischen 10 und 100 ein.");
-    const QString borderRange = QStringLiteral("Bitte geben Sie einen Wert zwischen 0 und 100 ein.");
+    const QString heightMsg
+        = QStringLiteral("Bitte geben Sie eine g\u00FCltige Zahl im Feld Seitenh\u00F6he ein.");
+    const QString borderMsg = QStringLiteral(
+        "Bitte geben Sie eine g\u00FCltige Zahl im Feld R\u00E4ndereinstellung ein.");
+    const QString percentRange
+        = QStringLiteral("Bitte geben Sie einen Wert zwischen 10 und 100 ein.");
+    const QString borderRange
+        = QStringLiteral("Bitte geben Sie einen Wert zwischen 0 und 100 ein.");
     struct Case
     {
         const char *percent, *border;
         QString message; // empty: accepted
         Prompter::Icon icon;
     } cases[] = {
-        {"9", "0", percentRange, Prompter::Icon::Information},
-        {"10", "0", {}, {}},
-        {"100", "100", {}, {}},
-        {"101", "0", percentRange, Prompter::Icon::Information},
-        {"", "0", heightMsg, Prompter::Icon::Warning},
-        {"80", "-5", borderRange, Prompter::Icon::Information},
-        {"80", "101", borderRange, Prompter::Icon::Information},
-        {"80", "abc", borderMsg, Prompter::Icon::Warning},
-        {"", "abc", heightMsg, Prompter::Icon::Warning},
-        {"080", "5,5", {}, {}},
+        { "9", "0", percentRange, Prompter::Icon::Information },
+        { "10", "0", {}, {} },
+        { "100", "100", {}, {} },
+        { "101", "0", percentRange, Prompter::Icon::Information },
+        { "", "0", heightMsg, Prompter::Icon::Warning },
+        { "80", "-5", borderRange, Prompter::Icon::Information },
+        { "80", "101", borderRange, Prompter::Icon::Information },
+        { "80", "abc", borderMsg, Prompter::Icon::Warning },
+        { "", "abc", heightMsg, Prompter::Icon::Warning },
+        { "080", "5,5", {}, {} },
     };
     for (const Case &c : cases) {
         OpenLogbook lb;
@@ -307,7 +347,8 @@ TEST(PrintSettings, FailedWriteIsReported)
     OpenLogbook lb;
     ScriptedPrompter prompter;
     frmSettings dialog(lb, prompter, [](const OpenLogbook &) {
-        return Result::failure(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
+        return Result::failure(
+            QStringLiteral("Die Einstellungen konnten nicht gespeichert werden."));
     });
     EXPECT_TRUE(dialog.applyOk());
     ASSERT_EQ(prompter.count(), 1);

@@ -10,18 +10,21 @@
 
 // Builds small logbooks for the printout tests.
 inline void addTrip(OpenLogbook &lb, const QString &date, const QString &km, bool privat,
-                    const QString &zweck = QStringLiteral("Kundenbesuch"),
-                    const QString &time = QStringLiteral("08:00"))
+    const QString &zweck = QStringLiteral("Kundenbesuch"),
+    const QString &time = QStringLiteral("08:00"))
 {
     lb.alleFahrten.Add(date, time, date, QStringLiteral("09:00"), QStringLiteral("Hamburg"),
-                       QStringLiteral("Berlin"), zweck, km, privat, QString());
+        QStringLiteral("Berlin"), zweck, km, privat, QString());
 }
 
 // Forwards to a target the test keeps, so it can look at it after the run.
 class ForwardingTarget : public PrintTarget
 {
 public:
-    explicit ForwardingTarget(PrintTarget &to) : m_to(to) {}
+    explicit ForwardingTarget(PrintTarget &to)
+        : m_to(to)
+    {
+    }
     double paperHeightTwips() const override { return m_to.paperHeightTwips(); }
     bool beginDocument() override { return m_to.beginDocument(); }
     bool drawPage(const PageForm &page) override { return m_to.drawPage(page); }
@@ -36,8 +39,12 @@ private:
 class FakePrinterChoice : public PrinterChoice
 {
 public:
-    FakePrinterChoice(RecordingTarget &target, int copies, bool cancel = false, int *asked = nullptr)
-        : m_target(target), m_copies(copies), m_cancel(cancel), m_asked(asked)
+    FakePrinterChoice(
+        RecordingTarget &target, int copies, bool cancel = false, int *asked = nullptr)
+        : m_target(target)
+        , m_copies(copies)
+        , m_cancel(cancel)
+        , m_asked(asked)
     {
     }
     std::optional<Chosen> choose(QWidget *) override

@@ -18,10 +18,11 @@ const QDate printDay(2008, 1, 5);
 PrintSelection whole(const OpenLogbook &lb)
 {
     return PrintSelection::make(PrintSelection::Period::Gesamt, PrintSelection::Kind::Alle,
-                                lb.dieEinstellungen.profModus(), printDay, {}, {});
+        lb.dieEinstellungen.profModus(), printDay, {}, {});
 }
 
-RecordingTarget printOut(OpenLogbook &lb, const PrintSelection &sel, bool cover = true, int copies = 1)
+RecordingTarget printOut(
+    OpenLogbook &lb, const PrintSelection &sel, bool cover = true, int copies = 1)
 {
     FixedClock clock(printDay);
     RecordingTarget target;
@@ -30,10 +31,11 @@ RecordingTarget printOut(OpenLogbook &lb, const PrintSelection &sel, bool cover 
 }
 
 // Texts drawn inside a label's box, the box moved right by `shift`.
-QString labelText(const DrawnPage &page, double left, double top, double width, double height,
-                  double shift = 0)
+QString labelText(
+    const DrawnPage &page, double left, double top, double width, double height, double shift = 0)
 {
-    return page.textsIn(left + shift, top, left + shift + width, top + height).join(QLatin1Char('|'));
+    return page.textsIn(left + shift, top, left + shift + width, top + height)
+        .join(QLatin1Char('|'));
 }
 
 // Texts of one table column below the header row, top to bottom.
@@ -69,14 +71,16 @@ TEST(CoverPage, SumsAndFinalReadingByPeriodAndKind)
         PrintSelection::Kind kind;
         const char *kmP, *kmG, *endLabel, *endValue;
     } cases[] = {
-        {PrintSelection::Period::Gesamt, PrintSelection::Kind::Alle, "15", "100", "Kilometerstand Ende:", "12115"},
-        {PrintSelection::Period::Gesamt, PrintSelection::Kind::NurPrivat, "15", "0", " ", " "},
-        {PrintSelection::Period::AktuellesJahr, PrintSelection::Kind::Alle, "15", "100", " ", " "},
+        { PrintSelection::Period::Gesamt, PrintSelection::Kind::Alle, "15", "100",
+            "Kilometerstand Ende:", "12115" },
+        { PrintSelection::Period::Gesamt, PrintSelection::Kind::NurPrivat, "15", "0", " ", " " },
+        { PrintSelection::Period::AktuellesJahr, PrintSelection::Kind::Alle, "15", "100", " ",
+            " " },
     };
     for (const Case &c : cases) {
         OpenLogbook lb = coverExample();
-        const RecordingTarget t =
-            printOut(lb, PrintSelection::make(c.period, c.kind, true, printDay, {}, {}));
+        const RecordingTarget t
+            = printOut(lb, PrintSelection::make(c.period, c.kind, true, printDay, {}, {}));
         const DrawnPage &cover = t.pages.first();
         EXPECT_EQ(labelText(cover, 3360, 6480, 1905, 255), QLatin1String(c.kmP));
         EXPECT_EQ(labelText(cover, 7800, 6480, 1425, 255), QLatin1String(c.kmG));
@@ -118,7 +122,8 @@ TEST(CoverPage, TextsOfAProfessionalLogbook)
 
 TEST(CoverPage, BorderShiftMovesEveryElement)
 {
-    for (const auto &[setting, shift] : {std::pair{"0", 0}, std::pair{"30", 230}, std::pair{"100", 765}}) {
+    for (const auto &[setting, shift] :
+        { std::pair { "0", 0 }, std::pair { "30", 230 }, std::pair { "100", 765 } }) {
         OpenLogbook lb = coverExample();
         lb.printLeftBorderSetting = QLatin1String(setting);
         const RecordingTarget t = printOut(lb, whole(lb));
@@ -166,7 +171,7 @@ TEST(TripPages, NarrowedTableAtABorder)
     EXPECT_EQ(form.printGrid().Left(), 120); // moved back after printing
     const double purposeLeft = 120 + 230 + 404 + 232 + 1025 + 1025 + 1967 + 1967;
     EXPECT_EQ(target.pages[0].textsIn(purposeLeft, 1220, purposeLeft + 1911, 2000),
-              QStringList{QStringLiteral("Kundenbesuch")});
+        QStringList { QStringLiteral("Kundenbesuch") });
 }
 
 TEST(TripPages, PageBreaksOnA4)
@@ -177,18 +182,18 @@ TEST(TripPages, PageBreaksOnA4)
         int trips;
         QList<int> rowsPerPage;
     } cases[] = {
-        {"80", 30, {26, 4}},
-        {"80", 26, {26, 0}},       // the last row crosses: a page with the header only follows
-        {"80", 0, {0}},            // no trips: one page with the header row
-        {"100", 40, {33, 7}},      // drawn on the form; the page image cuts the rows below 15630
-        {"", 27, {26, 1}},         // no setting: 80
+        { "80", 30, { 26, 4 } },
+        { "80", 26, { 26, 0 } }, // the last row crosses: a page with the header only follows
+        { "80", 0, { 0 } }, // no trips: one page with the header row
+        { "100", 40, { 33, 7 } }, // drawn on the form; the page image cuts the rows below 15630
+        { "", 27, { 26, 1 } }, // no setting: 80
     };
     for (const Case &c : cases) {
         OpenLogbook lb;
         lb.printSetting = QLatin1String(c.share);
         for (int i = 0; i < c.trips; ++i)
             addTrip(lb, QDate(2008, 1, 1).addDays(i).toString(QStringLiteral("dd.MM.yyyy")),
-                    QStringLiteral("1"), false);
+                QStringLiteral("1"), false);
         const RecordingTarget t = printOut(lb, whole(lb), false);
         ASSERT_EQ(t.pages.size(), c.rowsPerPage.size()) << c.share << " " << c.trips;
         int number = 1;
@@ -197,7 +202,9 @@ TEST(TripPages, PageBreaksOnA4)
             for (int i = 0; i < c.rowsPerPage[p]; ++i)
                 expected << QString::number(number++);
             EXPECT_EQ(columnTexts(t.pages[p], col0, 404), expected) << "page " << p + 1;
-            EXPECT_TRUE(t.pages[p].find(QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, Seite %1").arg(p + 1)));
+            EXPECT_TRUE(t.pages[p].find(
+                QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, Seite %1")
+                    .arg(p + 1)));
         }
         // Every trip page is a document of its own.
         QStringList log;
@@ -213,23 +220,25 @@ TEST(TripPages, RunningNumbersAndOdometerInAProfessionalLogbook)
     lb.dieEinstellungen.setProfModus(true);
     lb.dasKFZ.setAnfangsKM(QStringLiteral("1000"));
     lb.dasKFZ.setKennzeichen(QStringLiteral("HH-AB 123"));
-    addTrip(lb, QStringLiteral("03.01.2008"), QStringLiteral("20"), false);  // C, added first
+    addTrip(lb, QStringLiteral("03.01.2008"), QStringLiteral("20"), false); // C, added first
     addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("100"), false); // A
-    addTrip(lb, QStringLiteral("02.01.2008"), QStringLiteral("50"), false);  // B
+    addTrip(lb, QStringLiteral("02.01.2008"), QStringLiteral("50"), false); // B
     lb.alleFahrten.Remove(QStringLiteral("3"));
 
     const RecordingTarget t = printOut(lb, whole(lb), false);
     ASSERT_EQ(t.pages.size(), 1);
     const DrawnPage &page = t.pages[0];
-    EXPECT_EQ(columnTexts(page, col0, 404), texts({"1", "2", "3"}));
-    EXPECT_EQ(columnTexts(page, col8, 1010),
-              texts({"1000", "1100", "1050", "1100", "1100", "1120"}));
+    EXPECT_EQ(columnTexts(page, col0, 404), texts({ "1", "2", "3" }));
+    EXPECT_EQ(
+        columnTexts(page, col8, 1010), texts({ "1000", "1100", "1050", "1100", "1100", "1120" }));
     // The deleted trip's row (the second, 1720 to 2220) is struck through, and only it.
     for (const DrawnText &d : page.texts)
         if (d.pos.y() > 1220) {
-            EXPECT_EQ(d.font.strikeOut(), d.pos.y() > 1720 && d.pos.y() < 2220) << d.text.toStdString();
+            EXPECT_EQ(d.font.strikeOut(), d.pos.y() > 1720 && d.pos.y() < 2220)
+                << d.text.toStdString();
         }
-    EXPECT_TRUE(page.find(QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, HH-AB 123, Seite 1")));
+    EXPECT_TRUE(page.find(
+        QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, HH-AB 123, Seite 1")));
     // Header row: bold.
     EXPECT_TRUE(page.find(QStringLiteral("Fahrtzweck"))->font.bold());
     EXPECT_TRUE(page.find(QStringLiteral("Stand")));
@@ -241,11 +250,12 @@ TEST(TripPages, OdometerCountsTripsThatAreNotPrinted)
     lb.dasKFZ.setAnfangsKM(QStringLiteral("500"));
     addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("30"), false);
     addTrip(lb, QStringLiteral("02.01.2008"), QStringLiteral("10"), true);
-    const RecordingTarget t = printOut(
-        lb, PrintSelection::make(PrintSelection::Period::Gesamt, PrintSelection::Kind::NurPrivat, false, printDay, {}, {}),
+    const RecordingTarget t = printOut(lb,
+        PrintSelection::make(PrintSelection::Period::Gesamt, PrintSelection::Kind::NurPrivat, false,
+            printDay, {}, {}),
         false);
-    EXPECT_EQ(columnTexts(t.pages[0], col0, 404), texts({"1"}));
-    EXPECT_EQ(columnTexts(t.pages[0], col8, 1010), texts({"530", "540"}));
+    EXPECT_EQ(columnTexts(t.pages[0], col0, 404), texts({ "1" }));
+    EXPECT_EQ(columnTexts(t.pages[0], col8, 1010), texts({ "530", "540" }));
 }
 
 TEST(TripPages, RowHeightsFollowTheMeasuredLines)
@@ -253,12 +263,15 @@ TEST(TripPages, RowHeightsFollowTheMeasuredLines)
     // Each row's height is the measured lines of its tallest place or purpose cell.
     OpenLogbook lb;
     lb.settingsSuppressEnterTime = QStringLiteral("true");
-    const QString longPurpose = QStringLiteral(
-        "Besprechung mit dem Kunden \u00FCber das neue Projekt, die Termine und die weitere Planung "
-        "der Auslieferung im Fr\u00FChjahr");
-    addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false, QStringLiteral("eins zwei"));
-    addTrip(lb, QStringLiteral("02.01.2008"), QStringLiteral("1"), false, QStringLiteral("a\r\nb\r\nc"));
-    addTrip(lb, QStringLiteral("03.01.2008"), QStringLiteral("1"), false, QStringLiteral("a\r\nb\r\nc\r\nd"));
+    const QString longPurpose = QStringLiteral("Besprechung mit dem Kunden \u00FCber das neue "
+                                               "Projekt, die Termine und die weitere Planung "
+                                               "der Auslieferung im Fr\u00FChjahr");
+    addTrip(
+        lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false, QStringLiteral("eins zwei"));
+    addTrip(lb, QStringLiteral("02.01.2008"), QStringLiteral("1"), false,
+        QStringLiteral("a\r\nb\r\nc"));
+    addTrip(lb, QStringLiteral("03.01.2008"), QStringLiteral("1"), false,
+        QStringLiteral("a\r\nb\r\nc\r\nd"));
     addTrip(lb, QStringLiteral("04.01.2008"), QStringLiteral("1"), false, longPurpose);
     addTrip(lb, QStringLiteral("05.01.2008"), QStringLiteral("1"), false);
     const DrawnPage page = printOut(lb, whole(lb), false).pages[0];
@@ -278,7 +291,8 @@ TEST(TripPages, RowHeightsFollowTheMeasuredLines)
     EXPECT_DOUBLE_EQ(tops[4] - tops[3], 250.0 * lines);
     // Every drawn line of the long purpose lies within its column and its row.
     const double purposeLeft = col8 - 1024 - 1911;
-    const QStringList drawn = page.textsIn(purposeLeft, tops[3] - 200, purposeLeft + 1911, tops[4] - 200);
+    const QStringList drawn
+        = page.textsIn(purposeLeft, tops[3] - 200, purposeLeft + 1911, tops[4] - 200);
     EXPECT_EQ(drawn.size(), lines);
     EXPECT_EQ(drawn.join(QLatin1Char(' ')).simplified(), longPurpose);
     for (const DrawnText &d : page.texts)
@@ -292,11 +306,13 @@ TEST(TripPages, DateCellsWithAndWithoutTimes)
     OpenLogbook lb;
     addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false);
     const double dateLeft = 120 + 404 + 232;
-    EXPECT_EQ(printOut(lb, whole(lb), false).pages[0].textsIn(dateLeft, 1220, dateLeft + 1025, 2000),
-              texts({"01.01.2008", "08:00"}));
+    EXPECT_EQ(
+        printOut(lb, whole(lb), false).pages[0].textsIn(dateLeft, 1220, dateLeft + 1025, 2000),
+        texts({ "01.01.2008", "08:00" }));
     lb.settingsSuppressEnterTime = QStringLiteral("true");
-    EXPECT_EQ(printOut(lb, whole(lb), false).pages[0].textsIn(dateLeft, 1220, dateLeft + 1025, 2000),
-              texts({"01.01.2008"}));
+    EXPECT_EQ(
+        printOut(lb, whole(lb), false).pages[0].textsIn(dateLeft, 1220, dateLeft + 1025, 2000),
+        texts({ "01.01.2008" }));
 }
 
 TEST(PrintRunOrder, CopiesRepeatCoverAndTripPages)
@@ -305,9 +321,11 @@ TEST(PrintRunOrder, CopiesRepeatCoverAndTripPages)
     const RecordingTarget t = printOut(lb, whole(lb), true, 2);
     ASSERT_EQ(t.pages.size(), 4);
     EXPECT_TRUE(t.pages[0].find(QStringLiteral("Fahrzeugdaten:")));
-    EXPECT_TRUE(t.pages[1].find(QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, Seite 1")));
+    EXPECT_TRUE(
+        t.pages[1].find(QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, Seite 1")));
     EXPECT_TRUE(t.pages[2].find(QStringLiteral("Fahrzeugdaten:")));
-    EXPECT_TRUE(t.pages[3].find(QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, Seite 1")));
+    EXPECT_TRUE(
+        t.pages[3].find(QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, Seite 1")));
     EXPECT_EQ(columnTexts(t.pages[3], col0, 404).first(), QStringLiteral("1"));
     EXPECT_EQ(t.log.count(QStringLiteral("begin")), 4);
     EXPECT_EQ(t.log.count(QStringLiteral("end")), 4);

@@ -12,7 +12,11 @@ namespace {
 class RecordingEngine : public QPaintEngine
 {
 public:
-    explicit RecordingEngine(DrawnPage &page) : QPaintEngine(QPaintEngine::AllFeatures), m_page(page) {}
+    explicit RecordingEngine(DrawnPage &page)
+        : QPaintEngine(QPaintEngine::AllFeatures)
+        , m_page(page)
+    {
+    }
 
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
@@ -21,10 +25,10 @@ public:
         if (changed.state() & QPaintEngine::DirtyTransform)
             m_transform = changed.transform();
     }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        m_page.texts.append({item.text(), m_transform.map(p), item.font()});
+        m_page.texts.append({ item.text(), m_transform.map(p), item.font() });
     }
     void drawLines(const QLineF *lines, int count) override
     {
@@ -36,7 +40,7 @@ public:
         for (int i = 0; i < count; ++i)
             m_page.rects.append(m_transform.mapRect(rects[i]));
     }
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
     Type type() const override { return QPaintEngine::User; }
 
 private:
@@ -47,7 +51,11 @@ private:
 class RecordingDevice : public QPaintDevice
 {
 public:
-    explicit RecordingDevice(DrawnPage &page) : m_engine(page), m_size(page.size) {}
+    explicit RecordingDevice(DrawnPage &page)
+        : m_engine(page)
+        , m_size(page.size)
+    {
+    }
     QPaintEngine *paintEngine() const override { return &m_engine; }
 
 protected:

@@ -38,7 +38,7 @@ class RecordingTarget : public PrintTarget
 {
 public:
     double paperHeight = 16838; // A4 portrait
-    int failAtPage = -1;        // drawPage fails for this page number (from 0)
+    int failAtPage = -1; // drawPage fails for this page number (from 0)
 
     double paperHeightTwips() const override { return paperHeight; }
     bool beginDocument() override;
