@@ -92,22 +92,14 @@ TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
     ASSERT_TRUE(
         writeScrambledLines(file("kaputt.rtq"), { name("[settings]"), name("nur ein Block") }));
     // Passes the block check, but a template name occurs twice.
-    QStringList doppelt;
-    for (const char *block : { "settings", "person", "car" }) {
-        doppelt << QStringLiteral("[%1]").arg(name(block));
-        if (name(block) == name("settings"))
-            doppelt << name("profmod=0|beschreibung=|diaetab=0|diaetabh=0|diaethber=0");
-        else if (name(block) == name("person"))
-            doppelt << name("firma=|vorname=|nachname=X|plz=|ort=|land=|tel=");
-        else
-            doppelt << name("id=|anfkm=|ausgDat=|ausBeh=|standard=0|kennzeichen=|zulDat=");
-        doppelt << QStringLiteral("[%1]").arg(name(block));
-    }
-    const QString vorlage
-        = name("id=Neu|abdat=00:00:00|abort=A|abzeit=|andat=00:00:00|anort=B|anzeit=|priv=0|"
-               "entf=1|zweck=Z");
-    doppelt << name("[templates]") << vorlage << vorlage << name("[templates]") << name("[voyages]")
-            << name("[voyages]");
+    const QString vorlage = name("id=Neu|abdat=00:00:00|abort=A|abzeit=|andat=00:00:00|anort=B|"
+                                 "anzeit=|priv=0|entf=1|zweck=Z");
+    const QStringList doppelt = { name("[settings]"),
+        name("profmod=0|beschreibung=|diaetab=0|diaetabh=0|diaethber=0"), name("[settings]"),
+        name("[person]"), name("firma=|vorname=|nachname=X|plz=|ort=|land=|tel="), name("[person]"),
+        name("[car]"), name("id=|anfkm=|ausgDat=|ausBeh=|standard=0|kennzeichen=|zulDat="),
+        name("[car]"), name("[templates]"), vorlage, vorlage, name("[templates]"),
+        name("[voyages]"), name("[voyages]") };
     ASSERT_TRUE(writeScrambledLines(file("doppelt.rtq"), doppelt));
 
     struct Case
@@ -120,8 +112,7 @@ TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
     const Case cases[] = {
         { file("eigene.rtq"),
             name("Die ausgewählte Datei beinhaltet lediglich bereits vorhandene Fahrtvorlagen. Es "
-                 "wurden keine "
-                 "neuen Fahrtvorlagen importiert."),
+                 "wurden keine neuen Fahrtvorlagen importiert."),
             name("Keine neuen Fahrtvorlagen gefunden"), Icon::Warning },
         { file("leer.rtq"),
             name("Die ausgewählte Datei beinhaltet keine Fahrtvorlagen. Es wurden keine "
