@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QStringList>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,7 +35,7 @@ QByteArray bytesOf(const std::uint8_t *data, std::size_t size)
 // Every stored field of the five parts, in file order: two logbooks are equal when
 // these lists are.
 QStringList fileFields(const Einstellungen &e, const Person &p, const KFZ &k, const Fahrten &trips,
-                       const FahrtVorlagen &templates)
+    const FahrtVorlagen &templates)
 {
     QStringList out;
     out << e.toFileData() << p.toFileData() << k.toFileData();
@@ -54,7 +53,8 @@ QStringList fileFields(const modFiles::LogbookData &d)
 
 QStringList fileFields(const OpenLogbook &lb)
 {
-    return fileFields(lb.dieEinstellungen, lb.diePerson, lb.dasKFZ, lb.alleFahrten, lb.alleVorlagen);
+    return fileFields(
+        lb.dieEinstellungen, lb.diePerson, lb.dasKFZ, lb.alleFahrten, lb.alleVorlagen);
 }
 
 QString unscrambledText(const QByteArray &bytes)
@@ -115,18 +115,19 @@ void logbookBytes(const QByteArray &bytes)
     }
     check(!notALogbook, "a successful load says the file is no logbook");
     check(modFiles::containsAllBlocks(unscrambledText(bytes)),
-          "a load succeeded without every block name twice");
+        "a load succeeded without every block name twice");
     int position = 0;
     for (const fahrt &f : d.alleFahrten) {
         ++position;
         check(d.alleFahrten.Item(f.fahrtID()) != nullptr, "a loaded trip cannot be found by its ID",
-              f.fahrtID());
+            f.fahrtID());
         check(f.abfahrtsdatum().size() == 10 && f.ankunftsdatum().size() == 10,
-              "a loaded trip date is not dd.mm.yyyy", f.abfahrtsdatum() + u' ' + f.ankunftsdatum());
+            "a loaded trip date is not dd.mm.yyyy", f.abfahrtsdatum() + u' ' + f.ankunftsdatum());
     }
     check(position == d.alleFahrten.Count(), "trip count and enumeration disagree");
     for (const FahrtVorlage &v : d.alleVorlagen)
-        check(d.alleVorlagen.Item(v.vorlagenID()) != nullptr, "a template cannot be found by its name");
+        check(d.alleVorlagen.Item(v.vorlagenID()) != nullptr,
+            "a template cannot be found by its name");
 }
 
 void importBytes(const QByteArray &bytes)
@@ -149,7 +150,8 @@ void importBytes(const QByteArray &bytes)
     check(added >= 0 && added <= found.Count(), "the import counted more templates than it read");
     check(open.Count() == before + added, "the import count does not match the collection");
     if (found.Count() > 0)
-        check(open.Item(1)->zweck() == QStringLiteral("vorhanden"), "the import overwrote a template");
+        check(open.Item(1)->zweck() == QStringLiteral("vorhanden"),
+            "the import overwrote a template");
 }
 
 void roundtripBytes(const QByteArray &bytes)
@@ -204,11 +206,12 @@ int settings(const std::uint8_t *data, std::size_t size)
         in.open(QIODevice::ReadOnly);
         OpenLogbook lb;
         AppSettingsFile::readSettings(in, lb);
-        for (const QString *v : {&lb.printSetting, &lb.printLeftBorderSetting, &lb.settingsNewRueckfahrtAddZweckType,
-                                 &lb.settingsNewEntryPrivateActive, &lb.settingsSortOrderAscending,
-                                 &lb.settingsDoNotOpenLastFileOnLoad, &lb.settingsLastOpenFile,
-                                 &lb.settingsSuppressEnterTime}) {
-            check(!v->contains(u'|') && !v->contains(u'\n'), "a settings value holds a separator", *v);
+        for (const QString *v : { &lb.printSetting, &lb.printLeftBorderSetting,
+                 &lb.settingsNewRueckfahrtAddZweckType, &lb.settingsNewEntryPrivateActive,
+                 &lb.settingsSortOrderAscending, &lb.settingsDoNotOpenLastFileOnLoad,
+                 &lb.settingsLastOpenFile, &lb.settingsSuppressEnterTime }) {
+            check(!v->contains(u'|') && !v->contains(u'\n'), "a settings value holds a separator",
+                *v);
         }
         QBuffer out;
         out.open(QIODevice::WriteOnly);
@@ -219,7 +222,7 @@ int settings(const std::uint8_t *data, std::size_t size)
         bytes = out.data();
     }
     check(written.at(1) == written.at(2), "the settings file does not settle",
-          QString::fromLatin1(written.at(1) + "---\n" + written.at(2)));
+        QString::fromLatin1(written.at(1) + "---\n" + written.at(2)));
     return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-
 #include <cstdio>
 
 // Runs every fuzz entry over every file below the corpus folder (seeds and the crash
