@@ -56,14 +56,33 @@ QByteArrayView cutDateValue(QByteArrayView value)
     return value;
 }
 
-// The first "name=" anywhere in the line, as getFieldValue searches it.
+// Where "name=" starts a field of the line; failing that, its first occurrence anywhere.
+// A value the user typed may hold "del=1" or "abzeit=23:59": preferring the field start
+// keeps such text from overriding the real field, while lines that have the name only
+// inside a longer one (abort= for ort, xprint= for print) still give a value.
+template <typename View, typename Char>
+qsizetype fieldNameAt(View text, View name, Char eq, Char sep)
+{
+    const qsizetype n = text.size();
+    const qsizetype len = name.size();
+    qsizetype first = -1;
+    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+        if (at + len >= n || text.at(at + len) != eq)
+            continue;
+        if (at == 0 || text.at(at - 1) == sep)
+            return at;
+        if (first < 0)
+            first = at;
+    }
+    return first;
+}
+
+// "name=" as getFieldValue searches it.
 FieldHit findField(QByteArrayView text, QByteArrayView name)
 {
     const qsizetype n = text.size();
     const qsizetype len = name.size();
-    qsizetype at = text.indexOf(name);
-    while (at >= 0 && (at + len >= n || text.at(at + len) != '='))
-        at = text.indexOf(name, at + 1);
+    const qsizetype at = fieldNameAt(text, name, '=', '|');
     if (at < 0)
         return {};
     const qsizetype start = at + len + 1;
@@ -991,9 +1010,7 @@ QString getFieldValue(QStringView text, QStringView name)
         return {};
     const qsizetype n = text.size();
     const qsizetype len = name.size();
-    qsizetype at = text.indexOf(name);
-    while (at >= 0 && (at + len >= n || text.at(at + len) != u'='))
-        at = text.indexOf(name, at + 1);
+    const qsizetype at = fieldNameAt(text, name, QChar(u'='), QChar(u'|'));
     if (at < 0)
         return {};
     const qsizetype start = at + len + 1;

@@ -139,9 +139,9 @@ TEST(ModFiles, ParsersReadWhatGetFieldValueReads)
     EXPECT_EQ(f.ankunftsdatum(), u"01.02.2007"_s);
     EXPECT_EQ(f.sortString(), u"20070201"_s);
     ASSERT_TRUE(modFiles::parseFahrt(lines[3], f));
-    EXPECT_EQ(f.fahrtID(), u"9"_s); // "id=" first stands at the end of "xid="
+    EXPECT_EQ(f.fahrtID(), u"3"_s); // the field "id=" wins over the end of "xid="
     EXPECT_EQ(f.zweck(), u"del=1"_s);
-    EXPECT_TRUE(f.bolIsDeleted()); // "del=" first stands inside the purpose
+    EXPECT_FALSE(f.bolIsDeleted()); // "del=1" inside the purpose is text, not the flag
 }
 
 TEST(ModFiles, Dates)
