@@ -40,9 +40,9 @@ inline constexpr qsizetype maxLineLength = 64 * 1024;
 
 // --- Fields and records ---
 // The value of field `name` in a record line: after "name=" where it starts a field (at
-// the line start or after "|"), else after its first occurrence anywhere, up to the next "|". For
-// abdat/andat a two-digit-year date followed by a time
-// ("01.02.07 12:00") gives the date only. No trimming.
+// the line start or after "|"), else after its first occurrence anywhere, up to the next
+// "|". For abdat/andat a two-digit-year date followed by a time ("01.02.07 12:00") gives
+// the date only. No trimming.
 QString getFieldValue(QStringView text, QStringView name);
 QString boolToString(bool value);
 bool stringToBool(QStringView value); // only "1" is true
