@@ -1,6 +1,8 @@
 #include "mainwindow/TripCommands.h"
 
 #include "common/Prompter.h"
+#include "entry/frmEnterFahrt.h"
+#include "entry/modTools.h"
 #include "grid/GridModel.h"
 #include "mainwindow/TripList.h"
 #include "mainwindow/frmMain.h"
@@ -9,18 +11,73 @@ using namespace Qt::StringLiterals;
 
 bool TripCommands::entryCommandsAvailable()
 {
-    // Turned on once the trip entry dialog is wired in below.
-    return false;
+    return true;
 }
+
+namespace {
+
+// The entry dialog works on the members editFahrtKey and multipleFahrten set just before.
+void openEntryDialog(frmMain &window)
+{
+    frmEnterFahrt dlg(window.logbook(), window.prompter(), window.clock(), &window);
+    dlg.setAppSettingsOpener([&window](QWidget *) { window.showAppSettings(); });
+    dlg.exec();
+}
+
+// Edit (no prefix) or duplicate ("[COPY]") of the selected row's trip.
+void openSelectedFahrt(frmMain &window, const QString &keyPrefix, const QString &deletedMessage,
+    const QString &chooseMessage)
+{
+    TripList &list = window.tripList();
+    OpenLogbook &lb = window.logbook();
+    if (list.isFahrtenGridEmpty())
+        return;
+    lb.globalHasChanged = true;
+    // No selection (or only the header) is asked to choose a trip rather than being
+    // called a deleted trip.
+    const int row = list.selectedTripRow();
+    if (row >= 1 && list.containsRowDeletedFahrt(row)) {
+        window.prompter().message(
+            deletedMessage, u"Nicht möglich"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
+        return;
+    }
+    const QString key = list.selectedKey();
+    if (key.isEmpty() || !lb.alleFahrten.Item(key)) {
+        modTools::showInputError(window.prompter(), chooseMessage);
+        return;
+    }
+    lb.editFahrtKey = keyPrefix + key;
+    lb.multipleFahrten = false;
+    openEntryDialog(window);
+}
+
+} // namespace
 
 void TripCommands::showEntryDialog(bool multipleFahrten)
 {
-    Q_UNUSED(multipleFahrten);
+    OpenLogbook &lb = m_window.logbook();
+    lb.globalHasChanged = true;
+    lb.editFahrtKey.clear();
+    if (multipleFahrten && lb.dieEinstellungen.profModus()) {
+        m_window.showModeInfoBox(u"Im Modus 'Professionell' steht die Funktion der Fahrtenreihen "
+                                 u"nicht zur Verfügung."_s);
+        return;
+    }
+    lb.multipleFahrten = multipleFahrten;
+    openEntryDialog(m_window);
 }
 
-void TripCommands::editSelectedFahrt() { }
+void TripCommands::editSelectedFahrt()
+{
+    openSelectedFahrt(m_window, QString(), u"Eine gelöschte Fahrt kann nicht bearbeitet werden"_s,
+        u"Bitte wählen Sie zunächst die Fahrt aus, die bearbeitet werden soll."_s);
+}
 
-void TripCommands::duplicateSelectedFahrt() { }
+void TripCommands::duplicateSelectedFahrt()
+{
+    openSelectedFahrt(m_window, u"[COPY]"_s, u"Eine gelöschte Fahrt kann nicht dupliziert werden"_s,
+        u"Bitte wählen Sie zunächst die Fahrt aus, die dupliziert werden soll."_s);
+}
 
 void TripCommands::gridDoubleClicked()
 {

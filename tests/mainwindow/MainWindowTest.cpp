@@ -108,10 +108,9 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
         EXPECT_EQ(a->text(), i.text);
         EXPECT_EQ(a->shortcut().toString(), i.shortcut) << i.name.toStdString();
     }
-    // The trip entry commands wait for their dialog; delete works now.
     for (const QString &name :
         { u"newFahrtMenu"_s, u"mEditFahrt"_s, u"mCopyFahrt"_s, u"newFahrtReihe"_s })
-        EXPECT_FALSE(w.action(name)->isEnabled()) << name.toStdString();
+        EXPECT_TRUE(w.action(name)->isEnabled()) << name.toStdString();
     EXPECT_TRUE(w.action(u"mDelFahrt"_s)->isEnabled());
 }
 

@@ -114,7 +114,7 @@ TEST_F(DeleteTest, ModeInfoBoxYesOpensTheExplanation)
     EXPECT_EQ(caption, u"Modus: Professionell"_s);
 }
 
-TEST_F(DeleteTest, DeleteAndBackspaceKeysDeleteEnterDoesNot)
+TEST_F(DeleteTest, DeleteAndBackspaceKeysDelete)
 {
     startWithTrips();
     GridView &view = list().view();
@@ -126,11 +126,7 @@ TEST_F(DeleteTest, DeleteAndBackspaceKeysDeleteEnterDoesNot)
         ASSERT_EQ(prompter.count(), 1);
         EXPECT_EQ(prompter.last().text, deleteQuestion); // answered Cancel
     }
-    prompter.clear();
-    QTest::keyClick(&view, Qt::Key_Return);
-    QTest::mouseDClick(
-        view.viewport(), Qt::LeftButton, {}, view.visualRect(view.currentIndex()).center());
-    EXPECT_EQ(prompter.count(), 0);
+    // Enter and the double click edit (tests/entry/TripCommandsEntryTest.cpp).
     EXPECT_FALSE(lb().globalHasChanged);
 }
 
