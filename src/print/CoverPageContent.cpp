@@ -1,16 +1,12 @@
 #include "print/CoverPageContent.h"
 
+#include "common/ProgramInfo.h"
 #include "model/OpenLogbook.h"
 #include "print/PrintDataCheck.h"
 #include "print/PrintSelection.h"
 #include "print/PrintSums.h"
 
-const QString CoverPageContent::makerAddress = QStringLiteral("www.rutavo.de");
-
-namespace {
-constexpr int versionMajor = 3;
-constexpr int versionMinor = 0;
-} // namespace
+const QString CoverPageContent::makerAddress = QString::fromUtf16(ProgramInfo::makerWebAddress);
 
 QString CoverPageContent::printDateText(QDate today)
 {
@@ -23,8 +19,8 @@ CoverPageContent CoverPageContent::populate(
     CoverPageContent c;
     // Trailing blanks keep the right-aligned line off the label's edge.
     c.createdWith = QStringLiteral("Erstellt mit Rutavo V.%1.%2 von %3   ")
-                        .arg(versionMajor)
-                        .arg(versionMinor)
+                        .arg(ProgramInfo::versionMajor)
+                        .arg(ProgramInfo::versionMinor)
                         .arg(makerAddress);
 
     const Person &p = logbook.diePerson;

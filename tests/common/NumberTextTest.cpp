@@ -28,8 +28,9 @@ TEST(NumberText, ReadsGermanNotation)
     for (const auto &c : cases) {
         const auto v = NumberText::toNumber(QString::fromUtf8(c.text));
         EXPECT_EQ(v.has_value(), c.reads) << c.text;
-        if (v && c.reads)
+        if (v && c.reads) {
             EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
     }
 }
 

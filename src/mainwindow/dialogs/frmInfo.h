@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgramInfo.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -12,11 +14,10 @@ class frmInfo : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int versionMajor = 3;
-    static constexpr int versionMinor = 0;
-    static constexpr int versionRevision = 0;
-    // The maker's web address shown at the top of the box.
-    static constexpr const char16_t *makerWebAddress = u"www.rutavo.example";
+    static constexpr int versionMajor = ProgramInfo::versionMajor;
+    static constexpr int versionMinor = ProgramInfo::versionMinor;
+    static constexpr int versionRevision = ProgramInfo::versionRevision;
+    static constexpr const char16_t *makerWebAddress = ProgramInfo::makerWebAddress;
 
     explicit frmInfo(QWidget *parent = nullptr);
 
