@@ -48,16 +48,45 @@ GridModel::GridModel(int rows, int cols, QObject *parent)
     m_cols = std::max(cols, 1);
     m_colWidths.assign(static_cast<size_t>(m_cols), defaultColWidth);
     const int count = std::max(rows, 1);
-    m_rows.reserve(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r)
-        m_rows.push_back(makeRow());
+        appendRow();
 }
 
-GridModel::GridRow GridModel::makeRow() const
+int GridModel::takeSlot()
 {
-    GridRow row;
-    row.texts.resize(static_cast<size_t>(m_cols));
-    return row;
+    if (!m_freeSlots.empty()) {
+        const int slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        return slot;
+    }
+    m_info.emplace_back();
+    m_texts.resize(m_texts.size() + static_cast<size_t>(m_cols));
+    return static_cast<int>(m_info.size()) - 1;
+}
+
+void GridModel::releaseSlot(int slot)
+{
+    const auto first = m_texts.begin() + static_cast<std::ptrdiff_t>(slot) * m_cols;
+    std::fill(first, first + m_cols, QString());
+    m_info[static_cast<size_t>(slot)] = RowInfo();
+    m_freeSlots.push_back(slot);
+}
+
+void GridModel::compactIfSparse()
+{
+    if (m_freeSlots.size() <= m_order.size())
+        return;
+    std::vector<QString> texts(m_order.size() * static_cast<size_t>(m_cols));
+    std::vector<RowInfo> infos(m_order.size());
+    for (size_t r = 0; r < m_order.size(); ++r) {
+        const auto first = m_texts.begin() + static_cast<std::ptrdiff_t>(m_order[r]) * m_cols;
+        std::move(first, first + m_cols, texts.begin() + static_cast<std::ptrdiff_t>(r) * m_cols);
+        infos[r] = std::move(m_info[static_cast<size_t>(m_order[r])]);
+        m_order[r] = static_cast<int>(r);
+    }
+    m_texts.swap(texts);
+    m_info.swap(infos);
+    m_freeSlots.clear();
 }
 
 bool GridModel::validCell(int row, int col) const
@@ -74,15 +103,18 @@ void GridModel::setRows(int rows)
     if (rows > old) {
         if (!m_suspended)
             beginInsertRows(QModelIndex(), old - 1, rows - 2);
-        m_rows.reserve(static_cast<size_t>(rows));
         for (int r = old; r < rows; ++r)
-            m_rows.push_back(makeRow());
+            appendRow();
         if (!m_suspended)
             endInsertRows();
     } else {
         if (!m_suspended)
             beginRemoveRows(QModelIndex(), rows - 1, old - 2);
-        m_rows.resize(static_cast<size_t>(rows));
+        for (int r = rows; r < old; ++r)
+            releaseSlot(m_order[static_cast<size_t>(r)]);
+        m_order.resize(static_cast<size_t>(rows));
+        m_sortedRows = std::min(m_sortedRows, rows);
+        compactIfSparse();
         if (!m_suspended)
             endRemoveRows();
     }
@@ -95,15 +127,28 @@ void GridModel::setCols(int cols)
         return;
     if (!m_suspended)
         beginResetModel();
-    m_cols = cols;
-    m_colWidths.resize(static_cast<size_t>(cols), defaultColWidth);
-    for (GridRow &row : m_rows) {
-        row.texts.resize(static_cast<size_t>(cols));
-        if (!row.formats.empty())
-            row.formats.resize(static_cast<size_t>(cols));
-        if (row.keyCol >= cols)
-            row.keyCol = -1;
+    const int n = Rows();
+    std::vector<QString> texts(static_cast<size_t>(n) * cols);
+    std::vector<RowInfo> infos(static_cast<size_t>(n));
+    const int keep = std::min(cols, m_cols);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < keep; ++c)
+            texts[static_cast<size_t>(r) * cols + c] = std::move(cell(r, c));
+        RowInfo moved = std::move(info(r));
+        if (!moved.formats.empty())
+            moved.formats.resize(static_cast<size_t>(cols), moved.rowFormat);
+        if (moved.keyCol >= cols)
+            moved.keyCol = -1;
+        infos[static_cast<size_t>(r)] = std::move(moved);
     }
+    m_texts.swap(texts);
+    m_info.swap(infos);
+    m_freeSlots.clear();
+    for (int r = 0; r < n; ++r)
+        m_order[static_cast<size_t>(r)] = r;
+    m_cols = cols;
+    m_sortedRows = 0;
+    m_colWidths.resize(static_cast<size_t>(cols), defaultColWidth);
     if (!m_suspended)
         endResetModel();
 }
@@ -112,35 +157,59 @@ QString GridModel::TextMatrix(int row, int col) const
 {
     if (!validCell(row, col))
         return QString();
-    return m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(col)];
+    return cell(row, col);
 }
 
 void GridModel::setTextMatrix(int row, int col, const QString &text)
 {
     if (!validCell(row, col))
         return;
-    GridRow &r = m_rows[static_cast<size_t>(row)];
-    r.texts[static_cast<size_t>(col)] = text;
-    if (r.keyCol == col)
-        r.keyCol = -1;
+    cell(row, col) = text;
+    RowInfo &rowInfo = info(row);
+    if (rowInfo.keyCol == col)
+        rowInfo.keyCol = -1;
+    if (col == m_sortedCol && row < m_sortedRows)
+        m_sortedRows = 0;
     cellChanged(row, col);
+}
+
+int GridModel::appendRow()
+{
+    m_order.push_back(takeSlot());
+    return Rows() - 1;
 }
 
 int GridModel::AddItem(const QString &text)
 {
-    return addRow(QStringList { text });
+    return addRow({ text });
 }
 
 int GridModel::addRow(const QStringList &texts)
 {
     const int row = Rows();
-    GridRow r = makeRow();
-    const int n = std::min(static_cast<int>(texts.size()), m_cols);
-    for (int c = 0; c < n; ++c)
-        r.texts[static_cast<size_t>(c)] = texts[c];
     if (!m_suspended)
         beginInsertRows(QModelIndex(), row - 1, row - 1);
-    m_rows.push_back(std::move(r));
+    appendRow();
+    const int n = std::min(static_cast<int>(texts.size()), m_cols);
+    for (int c = 0; c < n; ++c)
+        cell(row, c) = texts[c];
+    if (!m_suspended)
+        endInsertRows();
+    return row;
+}
+
+int GridModel::addRow(std::initializer_list<QString> texts)
+{
+    const int row = Rows();
+    if (!m_suspended)
+        beginInsertRows(QModelIndex(), row - 1, row - 1);
+    appendRow();
+    int c = 0;
+    for (const QString &text : texts) {
+        if (c >= m_cols)
+            break;
+        cell(row, c++) = text;
+    }
     if (!m_suspended)
         endInsertRows();
     return row;
@@ -153,17 +222,32 @@ void GridModel::RemoveItem(int row)
         return;
     if (!m_suspended)
         beginRemoveRows(QModelIndex(), row - 1, row - 1);
-    m_rows.erase(m_rows.begin() + row);
+    releaseSlot(m_order[static_cast<size_t>(row)]);
+    m_order.erase(m_order.begin() + row);
+    if (row < m_sortedRows)
+        --m_sortedRows;
+    compactIfSparse();
     if (!m_suspended)
         endRemoveRows();
 }
 
+void GridModel::reserveRows(int rows)
+{
+    if (rows > 0) {
+        m_order.reserve(static_cast<size_t>(rows));
+        m_info.reserve(static_cast<size_t>(rows));
+        m_texts.reserve(static_cast<size_t>(rows) * m_cols);
+    }
+}
+
 void GridModel::Clear()
 {
-    for (GridRow &row : m_rows) {
-        std::fill(row.texts.begin(), row.texts.end(), QString());
-        row.formats.clear();
-        row.keyCol = -1;
+    std::fill(m_texts.begin(), m_texts.end(), QString());
+    m_sortedRows = 0;
+    for (RowInfo &rowInfo : m_info) {
+        rowInfo.rowFormat = CellFormat();
+        rowInfo.formats.clear();
+        rowInfo.keyCol = -1;
     }
     if (!m_suspended) {
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
@@ -199,7 +283,7 @@ int GridModel::RowHeight(int row) const
 {
     if (row < 0 || row >= Rows())
         return 0;
-    const int h = m_rows[static_cast<size_t>(row)].height;
+    const int h = info(row).height;
     if (h < 0)
         return defaultRowHeight();
     if (h == 0)
@@ -211,14 +295,14 @@ void GridModel::setRowHeight(int row, int twips)
 {
     if (row < 0 || row >= Rows())
         return;
-    m_rows[static_cast<size_t>(row)].height = twips < 0 ? -1 : twips;
+    info(row).height = twips < 0 ? -1 : twips;
     if (!m_suspended)
         Q_EMIT rowHeightChanged(row);
 }
 
 bool GridModel::hasOwnRowHeight(int row) const
 {
-    return row >= 0 && row < Rows() && m_rows[static_cast<size_t>(row)].height >= 0;
+    return row >= 0 && row < Rows() && info(row).height >= 0;
 }
 
 void GridModel::setRowHeightMin(int twips)
@@ -232,16 +316,16 @@ GridModel::CellFormat GridModel::format(int row, int col) const
 {
     if (!validCell(row, col))
         return CellFormat();
-    const GridRow &r = m_rows[static_cast<size_t>(row)];
-    return r.formats.empty() ? CellFormat() : r.formats[static_cast<size_t>(col)];
+    const RowInfo &rowInfo = info(row);
+    return rowInfo.formats.empty() ? rowInfo.rowFormat : rowInfo.formats[static_cast<size_t>(col)];
 }
 
 GridModel::CellFormat &GridModel::formatRef(int row, int col)
 {
-    GridRow &r = m_rows[static_cast<size_t>(row)];
-    if (r.formats.empty())
-        r.formats.resize(static_cast<size_t>(m_cols));
-    return r.formats[static_cast<size_t>(col)];
+    RowInfo &rowInfo = info(row);
+    if (rowInfo.formats.empty())
+        rowInfo.formats.assign(static_cast<size_t>(m_cols), rowInfo.rowFormat);
+    return rowInfo.formats[static_cast<size_t>(col)];
 }
 
 int GridModel::cellAlignment(int row, int col) const
@@ -287,8 +371,10 @@ void GridModel::setRowAlignment(int row, int alignment)
 {
     if (row < 0 || row >= Rows() || alignment < LeftTop || alignment > General)
         return;
-    for (int c = 0; c < m_cols; ++c)
-        formatRef(row, c).alignment = static_cast<std::uint8_t>(alignment);
+    RowInfo &rowInfo = info(row);
+    rowInfo.rowFormat.alignment = static_cast<std::uint8_t>(alignment);
+    for (CellFormat &f : rowInfo.formats)
+        f.alignment = static_cast<std::uint8_t>(alignment);
     rowChanged(row);
 }
 
@@ -296,8 +382,10 @@ void GridModel::setRowStrikeThrough(int row, bool on)
 {
     if (row < 0 || row >= Rows())
         return;
-    for (int c = 0; c < m_cols; ++c)
-        formatRef(row, c).strike = on;
+    RowInfo &rowInfo = info(row);
+    rowInfo.rowFormat.strike = on;
+    for (CellFormat &f : rowInfo.formats)
+        f.strike = on;
     rowChanged(row);
 }
 
@@ -323,13 +411,40 @@ void GridModel::rowChanged(int row)
         Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, m_cols - 1));
 }
 
-std::int64_t GridModel::keyOf(GridRow &row, int col) const
+std::int64_t GridModel::keyOf(int row, int col)
 {
-    if (row.keyCol != col) {
-        row.key = leadingWholeNumber(row.texts[static_cast<size_t>(col)]);
-        row.keyCol = col;
+    RowInfo &rowInfo = info(row);
+    if (rowInfo.keyCol != col) {
+        rowInfo.key = leadingWholeNumber(cell(row, col));
+        rowInfo.keyCol = col;
     }
-    return row.key;
+    return rowInfo.key;
+}
+
+template <typename Before> void GridModel::moveLastRowIntoPlace(int col, Before before)
+{
+    // Only the appended row moves, behind the rows with an equal key, as a stable
+    // sort would put it.
+    const int n = Rows();
+    const std::int64_t key = keyOf(n - 1, col);
+    int lo = 1;
+    int hi = n - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (before(key, keyOf(mid, col)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const int to = lo;
+    m_sortedRows = n;
+    if (to == n - 1)
+        return;
+    const bool notify
+        = !m_suspended && beginMoveRows(QModelIndex(), n - 2, n - 2, QModelIndex(), to - 1);
+    std::rotate(m_order.begin() + to, m_order.end() - 1, m_order.end());
+    if (notify)
+        endMoveRows();
 }
 
 void GridModel::Sort(int order)
@@ -348,12 +463,21 @@ void GridModel::sortByColumn(int col, int order)
         = [ascending](std::int64_t a, std::int64_t b) { return ascending ? a < b : b < a; };
 
     const int n = Rows();
+    const bool knownSorted = col == m_sortedCol && order == m_sortedOrder;
+    if (knownSorted && m_sortedRows >= n)
+        return;
+    if (knownSorted && m_sortedRows == n - 1) {
+        moveLastRowIntoPlace(col, before);
+        return;
+    }
+
     std::vector<std::int64_t> keys(static_cast<size_t>(n));
     for (int r = 1; r < n; ++r)
-        keys[static_cast<size_t>(r)] = keyOf(m_rows[static_cast<size_t>(r)], col);
+        keys[static_cast<size_t>(r)] = keyOf(r, col);
+    m_sortedCol = col;
+    m_sortedOrder = order;
+    m_sortedRows = n;
 
-    // The usual case is a sorted list with one row appended: find the first row
-    // out of order, and if it is the last one, move only that row.
     int firstUnsorted = 2;
     while (firstUnsorted < n
         && !before(
@@ -361,31 +485,26 @@ void GridModel::sortByColumn(int col, int order)
         ++firstUnsorted;
     if (firstUnsorted == n)
         return;
+    if (firstUnsorted == n - 1) {
+        moveLastRowIntoPlace(col, before);
+        return;
+    }
 
     std::vector<int> perm(static_cast<size_t>(n)); // new position -> old row
     for (int r = 0; r < n; ++r)
         perm[static_cast<size_t>(r)] = r;
-    if (firstUnsorted == n - 1) {
-        const auto pos
-            = std::upper_bound(perm.begin() + 1, perm.end() - 1, n - 1, [&](int a, int b) {
-                  return before(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
-              });
-        std::rotate(pos, perm.end() - 1, perm.end());
-    } else {
-        std::stable_sort(perm.begin() + 1, perm.end(), [&](int a, int b) {
-            return before(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
-        });
-    }
+    std::stable_sort(perm.begin() + 1, perm.end(), [&](int a, int b) {
+        return before(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
+    });
 
     const bool notify = !m_suspended;
     if (notify)
         Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    std::vector<GridRow> sorted;
-    sorted.reserve(static_cast<size_t>(n));
+    std::vector<int> slots(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
-        sorted.push_back(std::move(m_rows[static_cast<size_t>(perm[static_cast<size_t>(r)])]));
-    m_rows.swap(sorted);
+        slots[static_cast<size_t>(r)] = m_order[static_cast<size_t>(perm[static_cast<size_t>(r)])];
+    m_order.swap(slots);
 
     if (notify) {
         std::vector<int> newPos(static_cast<size_t>(n));
@@ -394,10 +513,8 @@ void GridModel::sortByColumn(int col, int order)
         const QModelIndexList from = persistentIndexList();
         QModelIndexList to;
         to.reserve(from.size());
-        for (const QModelIndex &i : from) {
-            const int gridRow = i.row() + 1;
-            to.append(index(newPos[static_cast<size_t>(gridRow)] - 1, i.column()));
-        }
+        for (const QModelIndex &i : from)
+            to.append(index(newPos[static_cast<size_t>(i.row() + 1)] - 1, i.column()));
         changePersistentIndexList(from, to);
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
@@ -501,7 +618,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole: {
-        QString text = m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(col)];
+        QString text = cell(row, col);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         return text;
     }
@@ -522,7 +639,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QVariant();
     switch (role) {
     case Qt::DisplayRole: {
-        QString text = m_rows.front().texts[static_cast<size_t>(section)];
+        QString text = cell(0, section);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         return text;
     }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // A table of text cells with per-cell formats, addressed like a grid control:
@@ -38,7 +39,7 @@ public:
     explicit GridModel(int rows = 2, int cols = 2, QObject *parent = nullptr);
 
     // --- grid interface -------------------------------------------------------------
-    int Rows() const { return static_cast<int>(m_rows.size()); }
+    int Rows() const { return static_cast<int>(m_order.size()); }
     void setRows(int rows); // at least 1 (the header row); new rows are empty
     int Cols() const { return m_cols; }
     void setCols(int cols);
@@ -50,7 +51,24 @@ public:
     int AddItem(const QString &text);
     // Appends a row with the given cell texts (surplus texts are dropped).
     int addRow(const QStringList &texts);
+    int addRow(std::initializer_list<QString> texts);
+    // Appends a row taking the given texts as they are, without copies.
+    template <typename... Texts> int addRowOf(Texts &&...texts)
+    {
+        static_assert(sizeof...(Texts) > 0);
+        const int row = Rows();
+        if (!m_suspended)
+            beginInsertRows(QModelIndex(), row - 1, row - 1);
+        appendRow();
+        int c = 0;
+        ((c < m_cols ? void(cell(row, c++) = std::forward<Texts>(texts)) : void()), ...);
+        if (!m_suspended)
+            endInsertRows();
+        return row;
+    }
     void RemoveItem(int row);
+    // Room for this many rows in all, for filling many rows at once.
+    void reserveRows(int rows);
     // Empties the text and format of every cell; rows, heights and widths stay.
     void Clear();
 
@@ -140,10 +158,10 @@ private:
         bool bold = false;
         bool strike = false;
     };
-    struct GridRow
+    struct RowInfo
     {
-        std::vector<QString> texts;
-        std::vector<CellFormat> formats; // empty while every cell has the default format
+        CellFormat rowFormat; // the format of every cell while `formats` is empty
+        std::vector<CellFormat> formats; // one per cell once a single cell differs
         int height = -1; // -1: default height
         // The sort key of column keyCol, cached; -1 when not computed.
         std::int64_t key = 0;
@@ -151,16 +169,36 @@ private:
     };
 
     bool validCell(int row, int col) const;
-    GridRow makeRow() const;
+    size_t slotOf(int row) const { return static_cast<size_t>(m_order[static_cast<size_t>(row)]); }
+    QString &cell(int row, int col) { return m_texts[slotOf(row) * m_cols + col]; }
+    const QString &cell(int row, int col) const { return m_texts[slotOf(row) * m_cols + col]; }
+    RowInfo &info(int row) { return m_info[slotOf(row)]; }
+    const RowInfo &info(int row) const { return m_info[slotOf(row)]; }
     CellFormat format(int row, int col) const;
     CellFormat &formatRef(int row, int col);
     void cellChanged(int row, int col);
     void rowChanged(int row);
-    std::int64_t keyOf(GridRow &row, int col) const;
+    std::int64_t keyOf(int row, int col);
+    int appendRow(); // the new row's index; the caller announces it
+    int takeSlot();
+    void releaseSlot(int slot);
+    // Drops the storage of released rows once most of it is unused.
+    void compactIfSparse();
+    template <typename Before> void moveLastRowIntoPlace(int col, Before before);
 
-    std::vector<GridRow> m_rows;
+    // Cell texts and row data live in slots that never move; m_order lists the
+    // slot of each grid row. Sorting and moving rows only reorder m_order.
+    std::vector<QString> m_texts; // m_cols texts per slot
+    std::vector<RowInfo> m_info; // one per slot
+    std::vector<int> m_order; // grid row -> slot
+    std::vector<int> m_freeSlots;
     int m_cols = 0;
     std::vector<int> m_colWidths;
+    // Rows 1 to m_sortedRows - 1 are known to be in m_sortedOrder by m_sortedCol, so
+    // sorting after an appended row needs only a binary search.
+    int m_sortedRows = 0;
+    int m_sortedCol = -1;
+    int m_sortedOrder = 0;
     int m_rowHeightMin = 0;
     int m_row = 1;
     int m_col = 0;

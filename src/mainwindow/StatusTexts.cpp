@@ -13,6 +13,20 @@ namespace {
 // Whole kilometres; nothing for a text that is no number or too large to add up.
 std::optional<qint64> wholeKm(const QString &text)
 {
+    // Distances are plain digits almost always; read those without building a number text.
+    if (!text.isEmpty() && text.size() <= 12) {
+        qint64 value = 0;
+        bool plain = true;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                plain = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (plain)
+            return value;
+    }
     const std::optional<double> v = NumberText::toNumber(text);
     if (!v || std::fabs(*v) > 1e12)
         return std::nullopt;

@@ -51,9 +51,10 @@ TripList::TripList(OpenLogbook &logbook, QWidget *parent)
 
 void TripList::initFahrtenGrid()
 {
-    m_grid->Clear();
-    // One removal for all trip rows rather than one per row.
+    // One removal for all trip rows rather than one per row, and before the
+    // clearing so that only the two remaining rows need it.
     m_grid->setRows(2);
+    m_grid->Clear();
     for (int c = 0; c < ColumnCount; ++c)
         m_grid->setTextMatrix(0, c, columns[c].header);
     for (int c = 0; c < ColumnCount; ++c)
@@ -69,19 +70,22 @@ bool TripList::addNewFahrt2Grid(const fahrt &currFahrt, bool doUpdateActions)
         return false;
     const bool withTime = !OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime);
     const auto dateCell = [withTime](const QString &date, const QString &time) {
-        return withTime ? date + u"\r\n"_s + time : date;
+        if (!withTime)
+            return date;
+        QString text;
+        text.reserve(date.size() + 2 + time.size());
+        text.append(date).append(u"\r\n").append(time);
+        return text;
     };
-    const int row = m_grid->addRow({
-        currFahrt.fahrtID(),
-        currFahrt.bolPrivatGridDisplay(),
+    // The trip carries its key already; building it again would cost a string per row.
+    const QString &stored = currFahrt.sortString();
+    QString sortKey = stored.isEmpty()
+        ? getSortableStringForDate(currFahrt.abfahrtsdatum(), currFahrt.abfahrtszeit())
+        : stored;
+    const int row = m_grid->addRowOf(currFahrt.fahrtID(), currFahrt.bolPrivatGridDisplay(),
         dateCell(currFahrt.abfahrtsdatum(), currFahrt.abfahrtszeit()),
-        dateCell(currFahrt.ankunftsdatum(), currFahrt.ankunftszeit()),
-        currFahrt.abfahrtsort(),
-        currFahrt.ankunftsort(),
-        currFahrt.zweck(),
-        currFahrt.entfernung(),
-        getSortableStringForDate(currFahrt.abfahrtsdatum(), currFahrt.abfahrtszeit()),
-    });
+        dateCell(currFahrt.ankunftsdatum(), currFahrt.ankunftszeit()), currFahrt.abfahrtsort(),
+        currFahrt.ankunftsort(), currFahrt.zweck(), currFahrt.entfernung(), std::move(sortKey));
     alignGridRow(row);
     if (currFahrt.bolIsDeleted())
         strikeThroughGridRow(row);
@@ -120,6 +124,8 @@ void TripList::fahrtenGridSort()
 
 void TripList::setRedraw(bool on)
 {
+    if (!on)
+        m_grid->reserveRows(m_logbook.alleFahrten.Count() + 2 + 1024); // room for trips added later
     m_grid->setRedraw(on);
 }
 

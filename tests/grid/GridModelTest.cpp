@@ -224,3 +224,25 @@ TEST(GridModel, RedrawOffGivesViewsOneResetForAnyNumberOfRows)
     EXPECT_EQ(layouts.count(), 0);
     EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("1"));
 }
+
+TEST(GridModel, RemovedRowsLeaveNoTraceInRowsAddedLater)
+{
+    GridModel g(1, 2);
+    fill(g, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    g.setRowStrikeThrough(2, true);
+    g.setRowHeight(2, 900);
+    g.RemoveItem(2);
+    g.RemoveItem(1);
+    g.RemoveItem(1); // more removed rows than kept ones: the storage is compacted
+    const int row = g.addRow({QStringLiteral("new"), QStringLiteral("0")});
+    EXPECT_FALSE(g.cellStrikeThrough(row, 0));
+    EXPECT_EQ(g.RowHeight(row), g.defaultRowHeight());
+    g.addRow({QStringLiteral("newer"), QStringLiteral("9")});
+    g.sortByColumn(1, GridModel::NumericAscending);
+    EXPECT_EQ(column(g, 0), (QStringList{QString(), QStringLiteral("new"), QStringLiteral("r3"),
+                                         QStringLiteral("newer")}));
+    g.setRows(1);
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.AddItem(QStringLiteral("x")), 1);
+    EXPECT_EQ(g.TextMatrix(1, 1), QString());
+}
