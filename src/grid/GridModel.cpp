@@ -74,8 +74,12 @@ void GridModel::releaseSlot(int slot)
 
 void GridModel::compactIfSparse()
 {
-    if (m_freeSlots.size() <= m_order.size())
-        return;
+    if (m_freeSlots.size() > m_order.size())
+        compact();
+}
+
+void GridModel::compact()
+{
     std::vector<QString> texts(m_order.size() * static_cast<size_t>(m_cols));
     std::vector<RowInfo> infos(m_order.size());
     for (size_t r = 0; r < m_order.size(); ++r) {
@@ -110,11 +114,16 @@ void GridModel::setRows(int rows)
     } else {
         if (!m_suspended)
             beginRemoveRows(QModelIndex(), rows - 1, old - 2);
-        for (int r = rows; r < old; ++r)
-            releaseSlot(m_order[static_cast<size_t>(r)]);
-        m_order.resize(static_cast<size_t>(rows));
+        if (m_freeSlots.size() + static_cast<size_t>(old - rows) > static_cast<size_t>(rows)) {
+            // Most storage goes: keep the remaining rows and drop the rest at once.
+            m_order.resize(static_cast<size_t>(rows));
+            compact();
+        } else {
+            for (int r = rows; r < old; ++r)
+                releaseSlot(m_order[static_cast<size_t>(r)]);
+            m_order.resize(static_cast<size_t>(rows));
+        }
         m_sortedRows = std::min(m_sortedRows, rows);
-        compactIfSparse();
         if (!m_suspended)
             endRemoveRows();
     }

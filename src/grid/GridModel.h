@@ -184,6 +184,8 @@ private:
     void releaseSlot(int slot);
     // Drops the storage of released rows once most of it is unused.
     void compactIfSparse();
+    // Keeps only the slots of the rows in m_order.
+    void compact();
     template <typename Before> void moveLastRowIntoPlace(int col, Before before);
 
     // Cell texts and row data live in slots that never move; m_order lists the
