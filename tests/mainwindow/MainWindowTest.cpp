@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/StatusTexts.h"
+#include "mainwindow/dialogs/HelpWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -366,4 +367,46 @@ TEST_F(ExitTest, KeeperDataAloneIsOfferedForSaving)
     prompter.queueAnswer(Prompter::Answer::Cancel);
     EXPECT_FALSE(window->exitApplication());
     EXPECT_EQ(prompter.count(), 1);
+}
+
+TEST_F(MainWindowTest, ShortcutsOpenTheirDialogsNotTheClipboard)
+{
+    frmMain &w = start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    addTrip(u"01.01.2008"_s, u"08:00"_s, u"10"_s);
+    const struct
+    {
+        QKeyCombination key;
+        const char *dialogClass;
+    } cases[] = {
+        { Qt::CTRL | Qt::Key_V, "frmFahrtVorlagen" },
+        { Qt::CTRL | Qt::Key_X, "frmExport" },
+        { Qt::CTRL | Qt::Key_I, "frmInfo" },
+    };
+    for (const auto &c : cases) {
+        QString opened;
+        onNextModal([&opened](QDialog *d) {
+            opened = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        });
+        QApplication::setActiveWindow(&w);
+        list().view().setFocus();
+        QTest::keyClick(&list().view(), c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(opened, QString::fromLatin1(c.dialogClass));
+    }
+    EXPECT_EQ(prompter.count(), 0);
+}
+
+TEST_F(MainWindowTest, F1ShowsTheIntroductionBesideTheWindow)
+{
+    frmMain &w = start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_NE(w.helpWindow(), nullptr);
+    EXPECT_TRUE(w.helpWindow()->isVisible());
+    EXPECT_FALSE(w.helpWindow()->isModal());
+    EXPECT_EQ(w.helpWindow()->currentPage(), u"einfuehrung.htm"_s);
+    EXPECT_TRUE(w.isEnabled());
 }
