@@ -89,8 +89,9 @@ frmMain::frmMain(
 
 frmMain::~frmMain()
 {
-    // The logbook outlives nothing that could still call back into the window.
+    // Nothing may call back into a window that is going away.
     m_logbook.setListener(nullptr);
+    delete m_help; // a top-level window of its own, not a child
 }
 
 int frmMain::twipsToPixelsX(int twips) const
