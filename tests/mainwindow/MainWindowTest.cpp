@@ -410,3 +410,20 @@ TEST_F(MainWindowTest, F1ShowsTheIntroductionBesideTheWindow)
     EXPECT_EQ(w.helpWindow()->currentPage(), u"einfuehrung.htm"_s);
     EXPECT_TRUE(w.isEnabled());
 }
+
+TEST_F(MainWindowTest, TripListFillsTheWindowButKeepsItsLeastSize)
+{
+    frmMain &w = start();
+    w.show();
+    GridView &view = list().view();
+    const auto px = [&w](int twips) { return GridModel::twipsToPixels(twips, w.logicalDpiX()); };
+
+    w.resize(px(14000), px(9000));
+    QApplication::processEvents();
+    EXPECT_EQ(view.geometry(), w.centralWidget()->rect());
+
+    w.resize(px(6000), px(2000));
+    QApplication::processEvents();
+    EXPECT_EQ(view.width(), px(11123));
+    EXPECT_EQ(view.height(), px(800));
+}
