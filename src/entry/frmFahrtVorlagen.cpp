@@ -227,7 +227,8 @@ bool frmFahrtVorlagen::deleteVorlage()
         return false;
     const Prompter::Answer answer = m_prompter.message(
         QStringLiteral("Sind Sie sicher, dass Sie diese Fahrtvorlage löschen möchten?"),
-        QStringLiteral("Vorlage löschen"), Prompter::Icon::Warning, Prompter::Buttons::YesNo);
+        QStringLiteral("Vorlage löschen"), Prompter::Icon::Warning,
+        Prompter::Buttons::YesNoDefaultNo);
     bool removed = false;
     const QString name = vorlagenname->text();
     if (m_logbook.alleVorlagen.vorlageExists(name)) {

@@ -42,14 +42,15 @@ bool FileCommands::newLogbook()
     return true;
 }
 
-bool FileCommands::openLogbookFile()
+bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
 {
     if (!offerSave(
             u"Möchten Sie die aktuellen Änderungen speichern, bevor Sie eine neue Datei öffnen?"_s))
         return false;
     Prompter &prompter = m_window.prompter();
-    const std::optional<QString> chosen
-        = prompter.openFileName(u"Datei öffnen"_s, fileFilter, QString());
+    const std::optional<QString> chosen = givenPath
+        ? givenPath
+        : prompter.openFileName(u"Datei öffnen"_s, fileFilter, QString());
     if (!chosen || chosen->isEmpty()) {
         m_window.setTitleCaption();
         return false;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class frmMain;
 
 // The file commands: New, Open, Save, Save as and the backup copy.
@@ -18,7 +20,9 @@ public:
 
     // Each returns false when it stopped before doing its work (cancelled, refused, failed).
     bool newLogbook();
-    bool openLogbookFile();
+    // With `givenPath` (a logbook named on the command line) the file dialog is skipped;
+    // the save offer, checks and messages stay those of "Öffnen".
+    bool openLogbookFile(const std::optional<QString> &givenPath = std::nullopt);
     // True when the file was written.
     bool doSave(bool saveAs, bool isBackup);
     // The chosen name with ".rtq" ensured; ".rtq" alone when the dialog was cancelled.

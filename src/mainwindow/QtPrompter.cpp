@@ -51,6 +51,10 @@ Prompter::Answer QtPrompter::message(
         set = QMessageBox::Yes | QMessageBox::No;
         defaultButton = QMessageBox::Yes;
         break;
+    case Buttons::YesNoDefaultNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        defaultButton = QMessageBox::No;
+        break;
     case Buttons::YesNoCancel:
         set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         defaultButton = QMessageBox::Yes;
@@ -69,7 +73,8 @@ Prompter::Answer QtPrompter::message(
         if (QAbstractButton *b = box.button(c.button))
             b->setText(c.caption);
     }
-    if (buttons == Buttons::YesNo)
+    const bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo;
+    if (yesNo)
         box.setEscapeButton(QMessageBox::No);
 
     switch (box.exec()) {
@@ -80,7 +85,7 @@ Prompter::Answer QtPrompter::message(
     case QMessageBox::No:
         return Answer::No;
     default:
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return yesNo ? Answer::No : Answer::Cancel;
     }
 }
 

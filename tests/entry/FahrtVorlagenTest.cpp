@@ -198,7 +198,7 @@ TEST_F(VorlagenFixture, DeletePaths)
         prompter.last().text, s("Sind Sie sicher, dass Sie diese Fahrtvorlage löschen möchten?"));
     EXPECT_EQ(prompter.last().title, s("Vorlage löschen"));
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
-    EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNo);
+    EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNoDefaultNo);
     EXPECT_TRUE(logbook.alleVorlagen.vorlageExists(s("Büro")));
     EXPECT_EQ(dlg->abfahrtsort->text(), s("Haus"));
     EXPECT_FALSE(logbook.globalHasChanged);

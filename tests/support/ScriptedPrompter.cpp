@@ -15,6 +15,7 @@ Prompter::Answer ScriptedPrompter::message(const QString &text, const QString &t
     case Buttons::OkCancel:
         return Answer::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
     case Buttons::YesNoCancel:
         return Answer::No;
     }
