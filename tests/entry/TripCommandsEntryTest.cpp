@@ -15,18 +15,6 @@ using namespace Qt::StringLiterals;
 class TripCommandsEntryTest : public MainWindowTest
 {
 protected:
-    // Two trips (keys 1 and 2), unchanged since the last save.
-    void startWithTrips(bool profModus = false)
-    {
-        start();
-        window->show();
-        lb().dieEinstellungen.setProfModus(profModus);
-        addTrip(u"01.01.2008"_s, u"08:00"_s, u"10"_s);
-        addTrip(u"02.01.2008"_s, u"08:00"_s, u"25"_s);
-        lb().globalHasChanged = false;
-    }
-    void selectKey(const QString &key) { list().selectRow(list().rowOfKey(key)); }
-
     // Runs `act` on the entry dialog once it is open; records what it saw at opening.
     void onEntryDialog(std::function<void(frmEnterFahrt &)> act)
     {

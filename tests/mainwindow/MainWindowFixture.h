@@ -48,6 +48,18 @@ protected:
         ASSERT_TRUE(r.ok) << r.error.toStdString();
     }
 
+    // A shown window with two trips (keys 1 and 2, 10 and 25 km), unchanged since the last save.
+    void startWithTrips(bool profModus = false)
+    {
+        start();
+        window->show();
+        lb().dieEinstellungen.setProfModus(profModus);
+        addTrip(QStringLiteral("01.01.2008"), QStringLiteral("08:00"), QStringLiteral("10"));
+        addTrip(QStringLiteral("02.01.2008"), QStringLiteral("08:00"), QStringLiteral("25"));
+        lb().globalHasChanged = false;
+    }
+    void selectKey(const QString &key) { list().selectRow(list().rowOfKey(key)); }
+
     // A logbook file with the given trips written by the core, without any window.
     QString writeLogbookFile(const QString &name, int trips, bool profModus = false)
     {

@@ -16,21 +16,7 @@ const QString deleteQuestion
 
 } // namespace
 
-class DeleteTest : public MainWindowTest
-{
-protected:
-    // Two trips of 10 and 25 km, unchanged since the last save.
-    void startWithTrips(bool profModus = false)
-    {
-        start();
-        window->show();
-        lb().dieEinstellungen.setProfModus(profModus);
-        addTrip(u"01.01.2008"_s, u"08:00"_s, u"10"_s);
-        addTrip(u"02.01.2008"_s, u"08:00"_s, u"25"_s);
-        lb().globalHasChanged = false;
-    }
-    void selectKey(const QString &key) { list().selectRow(list().rowOfKey(key)); }
-};
+using DeleteTest = MainWindowTest;
 
 TEST_F(DeleteTest, AskedAndConfirmedRemovesTheRowAndCountsAsAChange)
 {
