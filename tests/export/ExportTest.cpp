@@ -5,17 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void addTrip(Fahrten &trips, const QString &zweck, const QString &oldID = {},
     const QString &abzeit = u"08:15"_s, const QString &anzeit = u"10:00"_s)
