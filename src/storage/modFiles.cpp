@@ -139,12 +139,85 @@ void separators(QByteArrayView line, std::vector<qsizetype> &out)
     out.push_back(n);
 }
 
-template <std::size_t N>
-std::array<FieldHit, N> findFields(QByteArrayView line, const std::array<Names, N> &names)
+// Where the "|" characters of a line stand, if there are exactly `count` of them.
+bool barsExactly(QByteArrayView line, qsizetype *bars, std::size_t count)
 {
+    const char *p = line.data();
+    const qsizetype n = line.size();
+    std::size_t found = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i bar = _mm_set1_epi8('|');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, bar)));
+        while (mask) {
+            if (found == count)
+                return false;
+            bars[found++] = i + __builtin_ctz(mask);
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '|') {
+            if (found == count)
+                return false;
+            bars[found++] = i;
+        }
+    }
+    return found == count;
+}
+
+constexpr bool isCutDateName(Names name)
+{
+    const std::string_view s(name.data(), static_cast<std::size_t>(name.size()));
+    return s == "abdat" || s == "andat";
+}
+
+// The line as the program writes it: exactly the record's fields, in order, each
+// "name=value". Then each field's value runs from its "=" to the next "|", which is what
+// the general lookup gives too. The names are constants here, so each check compiles to
+// a few compares.
+template <const auto &names, std::size_t... K>
+bool fieldsInOrder(
+    QByteArrayView line, std::array<FieldHit, sizeof...(K)> &hits, std::index_sequence<K...>)
+{
+    constexpr std::size_t N = sizeof...(K);
+    qsizetype bars[N];
+    if (!barsExactly(line, bars, N - 1))
+        return false;
+    bars[N - 1] = line.size();
+    const char *p = line.data();
+    qsizetype start = 0;
+    const auto field = [&]<std::size_t k>(std::integral_constant<std::size_t, k>) {
+        constexpr qsizetype len = names[k].size();
+        const qsizetype stop = bars[k];
+        if (stop - start <= len || p[start + len] != '=')
+            return false;
+        for (qsizetype i = 0; i < len; ++i) {
+            if (p[start + i] != names[k].data()[i])
+                return false;
+        }
+        QByteArrayView value(p + start + len + 1, stop - start - len - 1);
+        if constexpr (isCutDateName(names[k]))
+            value = cutDateValue(value);
+        hits[k] = { value, true };
+        start = stop + 1;
+        return true;
+    };
+    return (field(std::integral_constant<std::size_t, K> {}) && ...);
+}
+
+template <const auto &names> auto findFields(QByteArrayView line)
+{
+    constexpr std::size_t N = std::tuple_size_v<std::remove_cvref_t<decltype(names)>>;
+    std::array<FieldHit, N> hits {};
+    if (fieldsInOrder<names>(line, hits, std::make_index_sequence<N> {}))
+        return hits;
+    hits = {};
     thread_local std::vector<qsizetype> seps;
     separators(line, seps);
-    std::array<FieldHit, N> hits {};
     const char *p = line.data();
     const qsizetype n = line.size();
     qsizetype fieldStart = 0;
@@ -179,7 +252,7 @@ std::array<FieldHit, N> findFields(QByteArrayView line, const std::array<Names, 
             }
             if (!hits[k].found) {
                 QByteArrayView value(p + eq + 1, i - eq - 1);
-                if (isCutDateField(name))
+                if (isCutDateName(names[k]))
                     value = cutDateValue(value);
                 hits[k] = { value, true };
             }
@@ -547,7 +620,7 @@ bool isOne(QByteArrayView v)
 Result readEinstellungen(QByteArrayView line, Einstellungen &out, ValueStrings &strings)
 {
     const auto &names = kSettingsNames;
-    const auto f = findFields(line, names);
+    const auto f = findFields<kSettingsNames>(line);
     if (Result r = requireAll(f, names); !r)
         return r;
     const auto ab = parseNumber16(f[2].value);
@@ -566,7 +639,7 @@ Result readEinstellungen(QByteArrayView line, Einstellungen &out, ValueStrings &
 
 Result readPerson(QByteArrayView line, Person &out, ValueStrings &strings)
 {
-    const auto f = findFields(line, kPersonNames);
+    const auto f = findFields<kPersonNames>(line);
     if (Result r = requireAll(f, kPersonNames); !r)
         return r;
     out.setFirma(strings.get(f[0].value));
@@ -581,7 +654,7 @@ Result readPerson(QByteArrayView line, Person &out, ValueStrings &strings)
 
 Result readKFZ(QByteArrayView line, KFZ &out, ValueStrings &strings)
 {
-    const auto f = findFields(line, kCarNames);
+    const auto f = findFields<kCarNames>(line);
     if (Result r = requireAll(f, kCarNames); !r)
         return r;
     out.setKfzID(strings.get(f[0].value));
@@ -599,7 +672,7 @@ Result readFahrt(
     QByteArrayView line, fahrt &out, qint16 &id, ValueStrings &strings, TripDates &dates)
 {
     const auto &names = kTripNames;
-    const auto f = findFields(line, names);
+    const auto f = findFields<kTripNames>(line);
     if (Result r = requireAll(f, names); !r)
         return r;
     const auto number = parseNumber16(f[0].value);
@@ -632,7 +705,7 @@ Result readFahrt(
 Result readVorlage(QByteArrayView line, FahrtVorlage &out, ValueStrings &strings)
 {
     const auto &names = kTemplateNames;
-    const auto f = findFields(line, names);
+    const auto f = findFields<kTemplateNames>(line);
     if (Result r = requireAll(f, names); !r)
         return r;
     // The template's own reader, so that whatever a template writes reads back.
@@ -861,7 +934,7 @@ int firstLineWithId(const UnscrambledFile &file, std::size_t before, qint16 id)
             continue;
         }
         if (current == Block::Voyages) {
-            const auto number = parseNumber16(findFields(line, kTripNames)[0].value);
+            const auto number = parseNumber16(findFields<kTripNames>(line)[0].value);
             if (number && *number == id)
                 return static_cast<int>(i) + 1;
         }

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include "TestFiles.h"
 
@@ -138,6 +139,45 @@ TEST(ModFiles, ParsersReadWhatGetFieldValueReads)
     EXPECT_EQ(f.fahrtID(), u"3"_s); // the field "id=" wins over the end of "xid="
     EXPECT_EQ(f.zweck(), u"del=1"_s);
     EXPECT_FALSE(f.bolIsDeleted()); // "del=1" inside the purpose is text, not the flag
+}
+
+TEST(ModFiles, ParsersAgreeWithGetFieldValueOnDamagedLines)
+{
+    // The loader has a quick road for lines as they are written and a general one for
+    // the rest; lines damaged at random must read as getFieldValue reads them either way.
+    const QString line
+        = u"id=3|abdat=05.11.2007|abort=Köln|abzeit=08:15|andat=05.11.2007|anort=Bonn|anzeit=09:00|priv=1|entf=30|zweck=Kunde|del=0"_s;
+    const QString inserts[] = { u"|"_s, u"="_s, u"id="_s, u"del=1"_s, u"|zweck=x"_s, u"|abort="_s,
+        u"ort="_s, u"a"_s, u"|"_s + line };
+    QRandomGenerator rng(11);
+    int readable = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QString damaged = line;
+        for (int n = 1 + rng.bounded(3); n > 0; --n) {
+            const int at = rng.bounded(damaged.size() + 1);
+            if (rng.bounded(3) == 0 && at < damaged.size())
+                damaged.remove(at, 1 + rng.bounded(3));
+            else
+                damaged.insert(at, inserts[rng.bounded(int(std::size(inserts)))]);
+        }
+        fahrt f;
+        if (!modFiles::parseFahrt(damaged, f))
+            continue;
+        ++readable;
+        const auto field = [&](const char16_t *name) {
+            return modFiles::getFieldValue(damaged, QStringView(name));
+        };
+        const std::string where = damaged.toStdString();
+        EXPECT_EQ(f.abfahrtsort(), field(u"abort")) << where;
+        EXPECT_EQ(f.abfahrtszeit(), field(u"abzeit")) << where;
+        EXPECT_EQ(f.ankunftsort(), field(u"anort")) << where;
+        EXPECT_EQ(f.ankunftszeit(), field(u"anzeit")) << where;
+        EXPECT_EQ(f.entfernung(), field(u"entf")) << where;
+        EXPECT_EQ(f.zweck(), field(u"zweck")) << where;
+        EXPECT_EQ(f.bolPrivat(), field(u"priv") == u"1"_s) << where;
+        EXPECT_EQ(f.bolIsDeleted(), field(u"del") == u"1"_s) << where;
+    }
+    EXPECT_GT(readable, 500); // much of the damage leaves a readable line
 }
 
 TEST(ModFiles, Dates)
