@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -297,66 +298,76 @@ Result badDate(QByteArrayView value, QByteArrayView field)
         Windows1252::decode(value), nameText(field)));
 }
 
-// A quick hash for short values: eight bytes at a time. Qt's own string hash is built for
-// untrusted keys and costs more than the whole rest of a trip's parsing.
-struct ShortValueHash
+inline std::uint64_t load64(const char *p)
 {
-    std::size_t operator()(std::string_view s) const noexcept
-    {
-        constexpr std::uint64_t mul = 0x9E3779B97F4A7C15ull;
-        std::uint64_t h = s.size() * mul;
-        const char *p = s.data();
-        std::size_t n = s.size();
-        while (n >= 8) {
-            std::uint64_t w;
-            memcpy(&w, p, 8);
-            h = (h ^ w) * mul;
-            h ^= h >> 29;
-            p += 8;
-            n -= 8;
-        }
-        std::uint64_t w = 0;
-        memcpy(&w, p, n);
-        h = (h ^ w) * mul;
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
-};
+    std::uint64_t w;
+    memcpy(&w, p, 8);
+    return w;
+}
 
-// Equality of short byte strings, eight bytes at a time and without a call.
-inline bool sameBytes(std::string_view a, std::string_view b)
+inline std::uint32_t load32(const char *p)
 {
-    if (a.size() != b.size())
-        return false;
-    const char *x = a.data();
-    const char *y = b.data();
-    std::size_t n = a.size();
-    while (n >= 8) {
-        std::uint64_t u;
-        std::uint64_t v;
-        memcpy(&u, x, 8);
-        memcpy(&v, y, 8);
-        if (u != v)
-            return false;
-        x += 8;
-        y += 8;
-        n -= 8;
+    std::uint32_t w;
+    memcpy(&w, p, 4);
+    return w;
+}
+
+// A quick hash for short values: eight bytes at a time, the last word overlapping the one
+// before. Qt's own string hash is built for untrusted keys and costs more than the whole
+// rest of a trip's parsing; the value table bounds what colliding keys can cost.
+std::uint64_t hashBytes(const char *p, std::size_t n)
+{
+    constexpr std::uint64_t mul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = n * mul;
+    if (n >= 8) {
+        const char *last = p + n - 8;
+        for (; p < last; p += 8) {
+            h = (h ^ load64(p)) * mul;
+            h ^= h >> 29;
+        }
+        h ^= load64(last);
+    } else if (n >= 4) {
+        h ^= load32(p) | (std::uint64_t(load32(p + n - 4)) << 32);
+    } else if (n > 0) {
+        const auto *u = reinterpret_cast<const unsigned char *>(p);
+        h ^= u[0] | (std::uint64_t(u[n / 2]) << 8) | (std::uint64_t(u[n - 1]) << 16);
     }
-    while (n--) {
-        if (*x++ != *y++)
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+// Equality of two byte strings of length n, eight bytes at a time and without a call.
+inline bool sameBytes(const char *x, const char *y, std::size_t n)
+{
+    if (n >= 8) {
+        const std::size_t last = n - 8;
+        for (std::size_t i = 0; i < last; i += 8) {
+            if (load64(x + i) != load64(y + i))
+                return false;
+        }
+        return load64(x + last) == load64(y + last);
+    }
+    if (n >= 4)
+        return load32(x) == load32(y) && load32(x + n - 4) == load32(y + n - 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (x[i] != y[i])
             return false;
     }
     return true;
 }
 
 // Values of a load: equal values share one string, which saves most allocations, since
-// places, purposes, dates and times repeat from trip to trip. A direct-mapped table: a
-// collision only costs an allocation. Short keys are kept in the slot itself, so a lookup
-// does not reach back into the file's buffer.
+// places, purposes and times repeat from trip to trip. Open addressing over a dense array
+// of small slots; the keys are kept in one buffer of their own. The table stops growing at
+// a limit and gives up on long probe runs, after which values are simply decoded, so no file
+// can make a load slow.
 class ValueStrings
 {
 public:
     ValueStrings()
-        : m_slots(kSlots)
+        : m_slots(kInitialSlots)
     {
     }
 
@@ -364,38 +375,86 @@ public:
     // reference saves two of the three atomic reference count changes a copy would cost.
     const QString &get(QByteArrayView bytes)
     {
-        if (bytes.isEmpty())
+        const auto n = static_cast<std::size_t>(bytes.size());
+        if (n == 0)
             return m_empty;
-        const std::string_view key(bytes.data(), static_cast<std::size_t>(bytes.size()));
-        const std::size_t hash = ShortValueHash()(key);
-        Slot &slot = m_slots[hash & (kSlots - 1)];
-        if (slot.hash == hash && slot.size == key.size() && sameBytes(slot.key(), key))
-            return slot.value;
-        slot.hash = hash;
-        slot.size = key.size();
-        if (key.size() <= sizeof(slot.inlineKey))
-            memcpy(slot.inlineKey, key.data(), key.size());
-        slot.longKey = key;
-        slot.value = Windows1252::decode(bytes);
-        return slot.value;
+        if (n > kMaxKey)
+            return decoded(bytes);
+        const std::uint64_t hash = hashBytes(bytes.data(), n);
+        const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) | 1u; // 0: free slot
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = hash & mask;
+        for (std::size_t probes = 0; m_slots[i].tag != 0; i = (i + 1) & mask) {
+            if (++probes > kMaxProbes) // only values made to collide get here
+                return decoded(bytes);
+            if (m_slots[i].tag != tag)
+                continue;
+            const Entry &e = m_entries[m_slots[i].index];
+            if (e.length == n && sameBytes(m_keys.data() + e.offset, bytes.data(), n))
+                return e.value;
+        }
+        return add(bytes, hash, i);
     }
 
 private:
-    static constexpr std::size_t kSlots = 4096;
+    static constexpr std::size_t kInitialSlots = 4096;
+    static constexpr std::size_t kMaxEntries = std::size_t(1) << 16;
+    static constexpr std::size_t kMaxKey = 256; // longer values seldom repeat
+    static constexpr std::size_t kMaxProbes = 64;
+
     struct Slot
     {
-        std::size_t hash = 0;
-        std::size_t size = 0;
-        char inlineKey[48];
-        std::string_view longKey; // points into the file's buffer, which outlives the load
-        QString value;
-
-        std::string_view key() const
-        {
-            return size <= sizeof(inlineKey) ? std::string_view(inlineKey, size) : longKey;
-        }
+        std::uint32_t tag = 0;
+        std::uint32_t index = 0;
     };
+    struct Entry
+    {
+        QString value;
+        std::uint64_t hash;
+        std::uint32_t offset; // of the key in m_keys
+        std::uint32_t length;
+    };
+
+    // A new value into the free slot `i`; apart from the lookup, so that stays small.
+    [[gnu::noinline]] const QString &add(QByteArrayView bytes, std::uint64_t hash, std::size_t i)
+    {
+        if (m_entries.size() >= kMaxEntries)
+            return decoded(bytes);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32) | 1u;
+        m_slots[i] = { tag, static_cast<std::uint32_t>(m_entries.size()) };
+        m_entries.push_back({ Windows1252::decode(bytes), hash,
+            static_cast<std::uint32_t>(m_keys.size()), static_cast<std::uint32_t>(bytes.size()) });
+        m_keys.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        if (m_entries.size() * 2 > m_slots.size())
+            grow();
+        return m_entries.back().value;
+    }
+
+    [[gnu::noinline]] const QString &decoded(QByteArrayView bytes)
+    {
+        m_scratch = Windows1252::decode(bytes);
+        return m_scratch;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> slots(m_slots.size() * 2);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t k = 0; k < m_entries.size(); ++k) {
+            const std::uint64_t hash = m_entries[k].hash;
+            std::size_t i = hash & mask;
+            while (slots[i].tag != 0)
+                i = (i + 1) & mask;
+            slots[i]
+                = { static_cast<std::uint32_t>(hash >> 32) | 1u, static_cast<std::uint32_t>(k) };
+        }
+        m_slots = std::move(slots);
+    }
+
     std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+    std::string m_keys;
+    QString m_scratch;
     const QString m_empty;
 };
 
@@ -530,6 +589,22 @@ QString formatDate(QDate date)
     return out;
 }
 
+// QString::number for a trip position, without its detour through the locale code.
+QString positiveNumberText(int n)
+{
+    char digits[12];
+    int len = 0;
+    do {
+        digits[len++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    QString out(len, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    for (int i = 0; i < len; ++i)
+        p[i] = char16_t(digits[len - 1 - i]);
+    return out;
+}
+
 // A date already in the stored form dd.mm.yyyy (the common case).
 bool isStoredFormDate(QByteArrayView v)
 {
@@ -549,29 +624,32 @@ bool isStoredFormDate(QByteArrayView v)
 }
 
 // A trip date as stored: dd.mm.yyyy. Trips of one day follow each other and mostly arrive
-// on the day they start, so the last date read is remembered.
+// on the day they start, so the last date read is remembered; dates do not go through the
+// value table, where a new one each day would only push out values that repeat.
 class TripDates
 {
 public:
     // Valid until the next call; nullptr when the value is no date.
-    const QString *get(QByteArrayView value, ValueStrings &strings)
+    const QString *get(QByteArrayView value)
     {
-        const std::string_view key(value.data(), static_cast<std::size_t>(value.size()));
-        if (!key.empty() && key == m_last)
+        const auto n = static_cast<std::size_t>(value.size());
+        if (n != 0 && n == m_lastSize && sameBytes(value.data(), m_last, n))
             return &m_lastText;
         if (isStoredFormDate(value)) {
-            m_lastText = strings.get(value);
+            m_lastText = QString::fromLatin1(value);
         } else if (const auto date = parseDate(value)) {
             m_lastText = formatDate(*date);
         } else {
             return nullptr;
         }
-        m_last = key;
+        m_lastSize = n <= sizeof(m_last) ? n : 0;
+        memcpy(m_last, value.data(), m_lastSize);
         return &m_lastText;
     }
 
 private:
-    std::string_view m_last; // points into the file's buffer
+    char m_last[32];
+    std::size_t m_lastSize = 0;
     QString m_lastText;
 };
 
@@ -614,7 +692,7 @@ constexpr std::array<Names, 11> kTripNames { "id", "abdat", "abort", "abzeit", "
 
 bool isOne(QByteArrayView v)
 {
-    return v == "1";
+    return v.size() == 1 && v.front() == '1';
 }
 
 Result readEinstellungen(QByteArrayView line, Einstellungen &out, ValueStrings &strings)
@@ -682,21 +760,22 @@ Result readFahrt(
                 Windows1252::decode(f[0].value)));
     }
     id = *number;
-    const QString *ab = dates.get(f[1].value, strings);
+    // Copies into the moving setters: one reference count change per value, no call.
+    const QString *ab = dates.get(f[1].value);
     if (!ab)
         return badDate(f[1].value, names[1]);
-    out.setAbfahrtsdatum(*ab);
-    const QString *an = dates.get(f[4].value, strings);
+    out.setAbfahrtsdatum(QString(*ab));
+    const QString *an = dates.get(f[4].value);
     if (!an)
         return badDate(f[4].value, names[4]);
-    out.setAnkunftsdatum(*an);
-    out.setAbfahrtsort(strings.get(f[2].value));
-    out.setAbfahrtszeit(strings.get(f[3].value));
-    out.setAnkunftsort(strings.get(f[5].value));
-    out.setAnkunftszeit(strings.get(f[6].value));
+    out.setAnkunftsdatum(QString(*an));
+    out.setAbfahrtsort(QString(strings.get(f[2].value)));
+    out.setAbfahrtszeit(QString(strings.get(f[3].value)));
+    out.setAnkunftsort(QString(strings.get(f[5].value)));
+    out.setAnkunftszeit(QString(strings.get(f[6].value)));
     out.setBolPrivat(isOne(f[7].value));
-    out.setEntfernung(strings.get(f[8].value));
-    out.setZweck(strings.get(f[9].value));
+    out.setEntfernung(QString(strings.get(f[8].value)));
+    out.setZweck(QString(strings.get(f[9].value)));
     out.setBolIsDeleted(isOne(f[10].value));
     out.setSortString(sortKey(out.abfahrtsdatum(), out.abfahrtszeit()));
     return Result::success();
@@ -1032,7 +1111,7 @@ Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookDat
             // Trip k must stand at position k; other numbering gives way to file order.
             if (id != tripCount)
                 out.renumbered = true;
-            QString key = QString::number(tripCount);
+            QString key = positiveNumberText(tripCount);
             f.setFahrtID(key);
             if (Result r = out.alleFahrten.addNewFahrt(std::move(f), key); !r)
                 return atLine(lineNo, r);

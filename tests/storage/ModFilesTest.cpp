@@ -283,6 +283,29 @@ TEST(ModFiles, SaveAndLoadKeepEveryRecord)
     EXPECT_TRUE(window.calls.contains(u"add:4:1"_s));
 }
 
+TEST(ModFiles, FullLogbookOfDifferentValuesReadsBack)
+{
+    // More different values than the loader's table of shared values keeps, mixed with
+    // repeated ones: every value must come back as it was.
+    OpenLogbook lb;
+    fill(lb);
+    for (int i = lb.alleFahrten.Count(); i < Fahrten::maxCount; ++i) {
+        const QString n = QString::number(i);
+        lb.alleFahrten.Add(u"%1.03.2008"_s.arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+            u"%1:%2"_s.arg(i % 24).arg(i % 60, 2, 10, QLatin1Char('0')), u"01.04.2008"_s,
+            u"23:59"_s, u"Ort "_s + n, i % 3 ? u"Ziel "_s + n : u"Köln"_s, u"Zweck € "_s + n,
+            QString::number(i % 1000), i % 2, QString());
+    }
+    TempLogbook t;
+    ASSERT_TRUE(modFiles::saveFile(lb, t.path, true));
+    OpenLogbook back;
+    ASSERT_TRUE(modFiles::loadFile(back, t.path, true, nullptr));
+    EXPECT_EQ(contents(back), contents(lb));
+    const QString again = t.dir.filePath(u"again.rtq"_s);
+    ASSERT_TRUE(modFiles::saveFile(back, again, true));
+    EXPECT_EQ(readAll(again), readAll(t.path));
+}
+
 TEST(ModFiles, ValuesThatChangeOnTheWay)
 {
     OpenLogbook lb;
