@@ -104,9 +104,10 @@ private:
     QString m_ankunftsort;
     QString m_zweck;
     QString m_entfernung;
-    bool m_bolPrivat = false;
     QString m_abfahrtszeit;
     QString m_ankunftszeit;
     QString m_sortString;
+    // The flags side by side: 32,767 trips take a little less memory.
+    bool m_bolPrivat = false;
     bool m_bolIsDeleted = false;
 };
