@@ -113,6 +113,24 @@ void BM_load(benchmark::State &state)
     }
 }
 
+// The same load without destroying the loaded logbook afterwards, which happens outside
+// the timing. Opening a logbook in the window does destroy the previous one, so BM_load is
+// the figure that counts; this one shows how much of it the release takes.
+void BM_loadKeep(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto lb = std::make_unique<OpenLogbook>();
+        const Result r = modFiles::loadFile(*lb, f.logbookPath, true, nullptr);
+        if (!r.ok() || lb->alleFahrten.Count() != f.lb->alleFahrten.Count())
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(lb->alleFahrten.Count());
+        state.PauseTiming();
+        lb.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_export(benchmark::State &state)
 {
     Fixture &f = fixture(static_cast<int>(state.range(0)));
@@ -161,6 +179,7 @@ void BM_sorted(benchmark::State &state)
 
 BENCHMARK(BM_save)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loadKeep)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sorted)->Arg(32767)->Unit(benchmark::kMillisecond);
@@ -203,9 +222,10 @@ int main(int argc, char **argv)
             const double raw = t("BM_raw");
             if (raw <= 0)
                 continue;
-            std::printf("%5s trips, %s time: load/raw = %.2f, save/raw = %.2f, export/raw = %.2f\n",
+            std::printf("%5s trips, %s time: load/raw = %.2f (%.2f without releasing the loaded "
+                        "logbook), save/raw = %.2f, export/raw = %.2f\n",
                 size, times == &reporter.realTimes ? "real" : "CPU ", t("BM_load") / raw,
-                t("BM_save") / raw, t("BM_export") / raw);
+                t("BM_loadKeep") / raw, t("BM_save") / raw, t("BM_export") / raw);
         }
     }
     benchmark::Shutdown();
