@@ -317,7 +317,11 @@ QString FileTools::ReadLine()
 {
     if (!m_in || m_in->atEnd())
         return eofMarker();
-    QByteArray line = m_in->readLine(maxLineLength + 2);
+    // The longest line, its CR LF and the terminating NUL that readLine writes.
+    if (m_lineBuffer.isEmpty())
+        m_lineBuffer.resize(maxLineLength + 3);
+    const qint64 read = m_in->readLine(m_lineBuffer.data(), m_lineBuffer.size());
+    QByteArrayView line(m_lineBuffer.constData(), read > 0 ? read : 0);
     if (line.isEmpty()) {
         m_readError = QStringLiteral("Die Datei konnte nicht gelesen werden.\r\nSystemmeldung: %1")
                           .arg(m_in->errorString());

@@ -93,4 +93,5 @@ private:
     std::unique_ptr<QIODevice> m_ownedIn;
     QIODevice *m_in = nullptr;
     QString m_readError;
+    QByteArray m_lineBuffer; // reused by every ReadLine, sized once for the longest line
 };
