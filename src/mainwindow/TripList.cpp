@@ -72,9 +72,12 @@ bool TripList::addNewFahrt2Grid(const fahrt &currFahrt, bool doUpdateActions)
     const auto dateCell = [withTime](const QString &date, const QString &time) {
         if (!withTime)
             return date;
-        QString text;
-        text.reserve(date.size() + 2 + time.size());
-        text.append(date).append(u"\r\n").append(time);
+        // One allocation and plain copies: this runs for every row of a full list.
+        QString text(date.size() + 2 + time.size(), Qt::Uninitialized);
+        QChar *out = std::copy(date.cbegin(), date.cend(), text.data());
+        *out++ = u'\r';
+        *out++ = u'\n';
+        std::copy(time.cbegin(), time.cend(), out);
         return text;
     };
     // The trip carries its key already; building it again would cost a string per row.

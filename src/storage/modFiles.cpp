@@ -4,18 +4,20 @@
 #include "model/LogbookListener.h"
 #include "model/OpenLogbook.h"
 #include "storage/FileTools.h"
+#include "storage/LogbookLineReader.h"
 #include "storage/Windows1252.h"
 #include "storage/modCrypt.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -808,169 +810,14 @@ Result readVorlage(QByteArrayView line, FahrtVorlage &out, ValueStrings &strings
 }
 
 // ---------------------------------------------------------------------------
-// The file as unscrambled lines
+// Reading a whole file
 
-struct LineRef
-{
-    qsizetype start;
-    qsizetype length;
-};
-
-// All lines unscrambled and joined without separators, in the file's own buffer;
-// each line is a range of `joined`.
-struct UnscrambledFile
-{
-    QByteArray buffer;
-    QByteArrayView joined;
-    std::vector<LineRef> lines;
-
-    QByteArrayView line(std::size_t i) const
-    {
-        return joined.sliced(lines[i].start, lines[i].length);
-    }
-};
-
-Result notLogbook(bool *flag, const QString &reason, int line = 0)
+Result notLogbook(bool *flag, const Result &reason)
 {
     if (flag)
         *flag = true;
-    return Result::failure(reason, line);
+    return reason;
 }
-
-// The block name lines that do not occur twice in the unscrambled text. One pass over the
-// "[" characters, which are rare outside block name lines. A block name cannot overlap
-// itself, so counting occurrences is the same as finding one after the other.
-QString missingBlocks(QByteArrayView joined)
-{
-    static const std::array<QByteArrayView, 5> blocks { "[settings]", "[person]", "[car]",
-        "[templates]", "[voyages]" };
-    std::array<int, 5> seen {};
-    int complete = 0;
-    const char *data = joined.data();
-    const qsizetype n = joined.size();
-    qsizetype pos = 0;
-    while (complete < 5 && pos < n) {
-        const void *hit = memchr(data + pos, '[', static_cast<size_t>(n - pos));
-        if (!hit)
-            break;
-        pos = static_cast<const char *>(hit) - data;
-        const QByteArrayView rest(data + pos, n - pos);
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            if (rest.startsWith(blocks[i]) && ++seen[i] == 2)
-                ++complete;
-        }
-        ++pos;
-    }
-    QStringList missing;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (seen[i] < 2)
-            missing << QString::fromLatin1(blocks[i]);
-    }
-    return missing.join(u", "_s);
-}
-
-Result unscramble(QByteArray bytes, UnscrambledFile &out, bool *notALogbook)
-{
-    if (bytes.isEmpty())
-        return notLogbook(notALogbook, u"Die Datei ist leer."_s);
-    if (bytes.size() > modFiles::maxFileSize)
-        return notLogbook(notALogbook, u"Die Datei ist zu groß für ein Fahrtenbuch."_s);
-
-    out.buffer = std::move(bytes);
-    char *data = out.buffer.data(); // detaches a shared buffer once
-    const qsizetype n = out.buffer.size();
-    out.lines.clear();
-    out.lines.reserve(static_cast<std::size_t>(n / 64 + 16));
-    qsizetype written = 0; // lines move down over the line ends they lose
-    qsizetype pos = 0;
-    while (pos < n) {
-        const void *nl = memchr(data + pos, '\n', static_cast<size_t>(n - pos));
-        const qsizetype end = nl ? static_cast<const char *>(nl) - data : n;
-        qsizetype len = end - pos;
-        if (len > 0 && data[pos + len - 1] == '\r')
-            --len;
-        if (len > modFiles::maxLineLength) {
-            const int lineNo = static_cast<int>(out.lines.size()) + 1;
-            return notLogbook(
-                notALogbook, u"Zeile %1 ist zu lang für ein Fahrtenbuch."_s.arg(lineNo), lineNo);
-        }
-        if (written != pos)
-            memmove(data + written, data + pos, static_cast<size_t>(len));
-        modCrypt::decryptBytes(data + written, len);
-        out.lines.push_back({ written, len });
-        written += len;
-        pos = end + 1;
-    }
-    out.joined = QByteArrayView(data, written);
-
-    const QString missing = missingBlocks(out.joined);
-    if (!missing.isEmpty()) {
-        return notLogbook(notALogbook,
-            u"Die Datei ist kein Fahrtenbuch: es fehlen die Abschnitte %1."_s.arg(missing));
-    }
-    return Result::success();
-}
-
-Result readAllBytes(QIODevice &device, QByteArray &bytes, bool *notALogbook)
-{
-    bytes.clear();
-    if (!device.isOpen() || !device.isReadable())
-        return notLogbook(notALogbook, u"Die Datei konnte nicht gelesen werden."_s);
-    if (!device.isSequential() && device.size() - device.pos() > modFiles::maxFileSize)
-        return notLogbook(notALogbook, u"Die Datei ist zu groß für ein Fahrtenbuch."_s);
-    if (!device.isSequential()) {
-        // One read of the known size, and a check that nothing follows.
-        bytes.resize(device.size() - device.pos());
-        const qint64 got = device.read(bytes.data(), bytes.size());
-        if (got < 0) {
-            bytes.clear();
-            return notLogbook(notALogbook,
-                u"Die Datei konnte nicht vollständig gelesen werden.\r\nSystemmeldung: %1"_s.arg(
-                    device.errorString()));
-        }
-        bytes.resize(got);
-        if (got == 0 || device.atEnd())
-            return Result::success();
-    }
-    constexpr qint64 chunk = 1 << 20;
-    for (;;) {
-        const qsizetype at = bytes.size();
-        bytes.resize(at + chunk);
-        const qint64 got = device.read(bytes.data() + at, chunk);
-        if (got < 0) {
-            bytes.clear();
-            return notLogbook(notALogbook,
-                u"Die Datei konnte nicht vollständig gelesen werden.\r\nSystemmeldung: %1"_s.arg(
-                    device.errorString()));
-        }
-        bytes.resize(at + got);
-        if (bytes.size() > modFiles::maxFileSize)
-            return notLogbook(notALogbook, u"Die Datei ist zu groß für ein Fahrtenbuch."_s);
-        if (got == 0
-            && (device.atEnd() || !device.isSequential() || !device.waitForReadyRead(30000)))
-            break;
-    }
-    return Result::success();
-}
-
-Result readFileBytes(const QString &path, QByteArray &bytes, bool *notALogbook)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
-        return notLogbook(notALogbook,
-            u"Die Datei \"%1\" existiert nicht."_s.arg(QDir::toNativeSeparators(path)));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return notLogbook(notALogbook,
-            u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\nSystemmeldung: %2"_s.arg(
-                QDir::toNativeSeparators(path), file.errorString()));
-    }
-    return readAllBytes(file, bytes, notALogbook);
-}
-
-// ---------------------------------------------------------------------------
-// Parsing a whole file
 
 enum class Block { None, Settings, Person, Car, Templates, Voyages };
 
@@ -999,148 +846,195 @@ Result atLine(int lineNo, const Result &r)
 
 enum class Scope { Everything, TemplatesOnly };
 
-// The line of the first trip before line `before` (0-based) with this ID, for the message
-// about a duplicate; found again only when one occurs.
-int firstLineWithId(const UnscrambledFile &file, std::size_t before, qint16 id)
+// The records of a file, one unscrambled line after the other. The first line that does
+// not read is the reason for refusing the file; the lines after it are not read.
+class RecordReader
 {
-    Block current = Block::None;
-    for (std::size_t i = 0; i < before; ++i) {
-        const QByteArrayView line = trimSpaces(file.line(i));
-        if (line.isEmpty())
-            continue;
-        if (const Block b = blockOf(line); b != Block::None) {
-            current = b;
-            continue;
-        }
-        if (current == Block::Voyages) {
-            const auto number = parseNumber16(findFields<kTripNames>(line)[0].value);
-            if (number && *number == id)
-                return static_cast<int>(i) + 1;
-        }
+public:
+    // `expectedSize`: the file's size when known, to make room for its trips at once.
+    RecordReader(Scope scope, modFiles::LogbookData &out, qint64 expectedSize)
+        : m_scope(scope)
+        , m_out(out)
+        , m_expectedSize(expectedSize)
+    {
     }
-    return 0;
-}
 
-Result parseLines(const UnscrambledFile &file, Scope scope, modFiles::LogbookData &out)
-{
-    ValueStrings strings;
-    TripDates dates;
-    Block current = Block::None;
-    bool haveSettings = false;
-    bool havePerson = false;
-    bool haveCar = false;
-    // IDs seen so far, for the duplicate check.
-    auto seenIds = std::make_unique<std::bitset<65536>>();
-    int tripCount = 0;
+    void read(int lineNo, QByteArrayView text)
+    {
+        if (!m_result)
+            return;
+        if (Result r = readLine(lineNo, text); !r)
+            m_result = atLine(lineNo, r);
+    }
 
-    for (std::size_t i = 0; i < file.lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i) + 1;
-        const QByteArrayView line = trimSpaces(file.line(i));
+    Result result() const
+    {
+        if (!m_result || m_scope != Scope::Everything)
+            return m_result;
+        const auto missingRecord = [](QLatin1StringView name) {
+            return Result::failure(u"Der Abschnitt [%1] enthält keinen Datensatz."_s.arg(name));
+        };
+        if (!m_haveSettings)
+            return missingRecord(kSettings);
+        if (!m_havePerson)
+            return missingRecord(kPerson);
+        if (!m_haveCar)
+            return missingRecord(kCar);
+        return m_result;
+    }
+
+private:
+    // The fewest bytes a trip line takes, field names and separators alone.
+    static constexpr qint64 kShortestTripLine = 64;
+
+    Result readLine(int lineNo, QByteArrayView text)
+    {
+        const QByteArrayView line = trimSpaces(text);
         if (line.isEmpty())
-            continue;
-        const Block b = blockOf(line);
-        if (b != Block::None) {
-            current = b;
-            continue;
+            return Result::success();
+        if (const Block b = blockOf(line); b != Block::None) {
+            m_current = b;
+            return Result::success();
         }
-        if (scope == Scope::TemplatesOnly && current != Block::Templates)
-            continue;
-        switch (current) {
+        if (m_scope == Scope::TemplatesOnly && m_current != Block::Templates)
+            return Result::success();
+        switch (m_current) {
         case Block::None:
             break;
         case Block::Settings: {
             Einstellungen e;
-            if (Result r = readEinstellungen(line, e, strings); !r)
-                return atLine(lineNo, r);
-            out.dieEinstellungen = std::move(e);
-            haveSettings = true;
+            if (Result r = readEinstellungen(line, e, m_strings); !r)
+                return r;
+            m_out.dieEinstellungen = std::move(e);
+            m_haveSettings = true;
             break;
         }
         case Block::Person: {
             Person p;
-            if (Result r = readPerson(line, p, strings); !r)
-                return atLine(lineNo, r);
-            out.diePerson = std::move(p);
-            havePerson = true;
+            if (Result r = readPerson(line, p, m_strings); !r)
+                return r;
+            m_out.diePerson = std::move(p);
+            m_havePerson = true;
             break;
         }
         case Block::Car: {
             KFZ k;
-            if (Result r = readKFZ(line, k, strings); !r)
-                return atLine(lineNo, r);
-            out.dasKFZ = std::move(k);
-            haveCar = true;
+            if (Result r = readKFZ(line, k, m_strings); !r)
+                return r;
+            m_out.dasKFZ = std::move(k);
+            m_haveCar = true;
             break;
         }
         case Block::Templates: {
             FahrtVorlage v;
-            if (Result r = readVorlage(line, v, strings); !r)
-                return atLine(lineNo, r);
-            if (out.alleVorlagen.vorlageExists(v.vorlagenID())) {
-                return atLine(lineNo,
-                    Result::failure(
-                        u"Die Fahrtvorlage \"%1\" kommt mehrfach vor."_s.arg(v.vorlagenID())));
+            if (Result r = readVorlage(line, v, m_strings); !r)
+                return r;
+            if (m_out.alleVorlagen.vorlageExists(v.vorlagenID())) {
+                return Result::failure(
+                    u"Die Fahrtvorlage \"%1\" kommt mehrfach vor."_s.arg(v.vorlagenID()));
             }
-            if (Result r = out.alleVorlagen.addNewVorlage(v); !r)
-                return atLine(lineNo, r);
-            break;
+            return m_out.alleVorlagen.addNewVorlage(v);
         }
-        case Block::Voyages: {
-            fahrt f;
-            qint16 id = 0;
-            if (Result r = readFahrt(line, f, id, strings, dates); !r)
-                return atLine(lineNo, r);
-            if (tripCount >= Fahrten::maxCount) {
-                return atLine(lineNo,
-                    Result::failure(
-                        u"Die Datei enthält mehr als %1 Fahrten."_s.arg(Fahrten::maxCount)));
-            }
-            if (tripCount == 0) {
-                out.alleFahrten.reserve(
-                    static_cast<int>(qMin<std::size_t>(file.lines.size() - i, Fahrten::maxCount)));
-            }
-            const std::size_t slot = static_cast<std::size_t>(id + 32768);
-            if (seenIds->test(slot)) {
-                return atLine(lineNo,
-                    Result::failure(
-                        u"Die Fahrtnummer %1 kommt mehrfach vor (zuerst in Zeile %2)."_s.arg(id)
-                            .arg(firstLineWithId(file, i, id))));
-            }
-            seenIds->set(slot);
-            ++tripCount;
-            // Trip k must stand at position k; other numbering gives way to file order.
-            if (id != tripCount)
-                out.renumbered = true;
-            QString key = positiveNumberText(tripCount);
-            f.setFahrtID(key);
-            if (Result r = out.alleFahrten.addNewFahrt(std::move(f), key); !r)
-                return atLine(lineNo, r);
-            break;
+        case Block::Voyages:
+            return readTrip(lineNo, line);
         }
-        }
+        return Result::success();
     }
-    if (scope == Scope::Everything) {
-        const auto missingRecord = [](QLatin1StringView name) {
-            return Result::failure(u"Der Abschnitt [%1] enthält keinen Datensatz."_s.arg(name));
-        };
-        if (!haveSettings)
-            return missingRecord(kSettings);
-        if (!havePerson)
-            return missingRecord(kPerson);
-        if (!haveCar)
-            return missingRecord(kCar);
-    }
-    return Result::success();
-}
 
-Result readFromBytes(QByteArray bytes, Scope scope, modFiles::LogbookData &out, bool *notALogbook)
+    Result readTrip(int lineNo, QByteArrayView line)
+    {
+        fahrt f;
+        qint16 id = 0;
+        if (Result r = readFahrt(line, f, id, m_strings, m_dates); !r)
+            return r;
+        if (m_tripCount >= Fahrten::maxCount)
+            return Result::failure(
+                u"Die Datei enthält mehr als %1 Fahrten."_s.arg(Fahrten::maxCount));
+        if (m_tripCount == 0) {
+            m_lineOfId.assign(65536, 0);
+            if (m_expectedSize > 0) {
+                m_out.alleFahrten.reserve(static_cast<int>(
+                    qMin<qint64>(m_expectedSize / kShortestTripLine + 1, Fahrten::maxCount)));
+            }
+        }
+        int &firstLine = m_lineOfId[static_cast<std::size_t>(id + 32768)];
+        if (firstLine != 0) {
+            return Result::failure(
+                u"Die Fahrtnummer %1 kommt mehrfach vor (zuerst in Zeile %2)."_s.arg(id).arg(
+                    firstLine));
+        }
+        firstLine = lineNo;
+        ++m_tripCount;
+        // Trip k must stand at position k; other numbering gives way to file order.
+        if (id != m_tripCount)
+            m_out.renumbered = true;
+        QString key = positiveNumberText(m_tripCount);
+        f.setFahrtID(key);
+        return m_out.alleFahrten.addNewFahrt(std::move(f), key);
+    }
+
+    Scope m_scope;
+    modFiles::LogbookData &m_out;
+    qint64 m_expectedSize;
+    Result m_result;
+    ValueStrings m_strings;
+    TripDates m_dates;
+    Block m_current = Block::None;
+    bool m_haveSettings = false;
+    bool m_havePerson = false;
+    bool m_haveCar = false;
+    int m_tripCount = 0;
+    // Per trip ID (offset by 32768) the line it was first read in, for duplicates.
+    std::vector<int> m_lineOfId;
+};
+
+// Reads the whole device. `out` is null for the validity check alone.
+Result readDevice(QIODevice &device, Scope scope, modFiles::LogbookData *out, bool *notALogbook)
 {
     if (notALogbook)
         *notALogbook = false;
-    UnscrambledFile file;
-    if (Result r = unscramble(std::move(bytes), file, notALogbook); !r)
-        return r;
-    return parseLines(file, scope, out);
+    LogbookLineReader lines(device);
+    std::optional<RecordReader> records;
+    if (out)
+        records.emplace(scope, *out, lines.expectedSize());
+    QByteArrayView line;
+    while (lines.next(line)) {
+        if (records)
+            records->read(lines.lineNumber(), line);
+    }
+    if (Result r = lines.result(); !r)
+        return notLogbook(notALogbook, r);
+    return records ? records->result() : Result::success();
+}
+
+Result readBytes(
+    const QByteArray &bytes, Scope scope, modFiles::LogbookData *out, bool *notALogbook)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readDevice(buffer, scope, out, notALogbook);
+}
+
+Result readFile(const QString &path, Scope scope, modFiles::LogbookData *out, bool *notALogbook)
+{
+    if (notALogbook)
+        *notALogbook = false;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        return notLogbook(notALogbook,
+            Result::failure(
+                u"Die Datei \"%1\" existiert nicht."_s.arg(QDir::toNativeSeparators(path))));
+    }
+    QFile file(path);
+    // Unbuffered: the reader asks for large chunks and keeps its own buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return notLogbook(notALogbook,
+            Result::failure(
+                u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\nSystemmeldung: %2"_s.arg(
+                    QDir::toNativeSeparators(path), file.errorString())));
+    }
+    return readDevice(file, scope, out, notALogbook);
 }
 
 // For the single-line parsers: a record line of the file is Windows-1252 text.
@@ -1255,11 +1149,7 @@ QString notALogbookMessage()
 
 Result checkValidity(const QString &path)
 {
-    QByteArray bytes;
-    if (Result r = readFileBytes(path, bytes, nullptr); !r)
-        return r;
-    UnscrambledFile file;
-    return unscramble(std::move(bytes), file, nullptr);
+    return readFile(path, Scope::Everything, nullptr, nullptr);
 }
 
 bool isValidFile(const QString &path, bool silent, Prompter *prompter)
@@ -1273,23 +1163,17 @@ bool isValidFile(const QString &path, bool silent, Prompter *prompter)
 
 Result readLogbook(const QByteArray &bytes, LogbookData &out, bool *notALogbook)
 {
-    return readFromBytes(bytes, Scope::Everything, out, notALogbook);
+    return readBytes(bytes, Scope::Everything, &out, notALogbook);
 }
 
 Result readLogbook(QIODevice &device, LogbookData &out, bool *notALogbook)
 {
-    QByteArray bytes;
-    if (Result r = readAllBytes(device, bytes, notALogbook); !r)
-        return r;
-    return readFromBytes(std::move(bytes), Scope::Everything, out, notALogbook);
+    return readDevice(device, Scope::Everything, &out, notALogbook);
 }
 
 Result readLogbookFile(const QString &path, LogbookData &out, bool *notALogbook)
 {
-    QByteArray bytes;
-    if (Result r = readFileBytes(path, bytes, notALogbook); !r)
-        return r;
-    return readFromBytes(std::move(bytes), Scope::Everything, out, notALogbook);
+    return readFile(path, Scope::Everything, &out, notALogbook);
 }
 
 void installLogbook(OpenLogbook &lb, LogbookData &&data, const QString &path)
@@ -1339,7 +1223,7 @@ Result loadFile(
 Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out, bool *notALogbook)
 {
     LogbookData data;
-    Result r = readFromBytes(bytes, Scope::TemplatesOnly, data, notALogbook);
+    Result r = readBytes(bytes, Scope::TemplatesOnly, &data, notALogbook);
     if (r)
         out = std::move(data.alleVorlagen);
     return r;
@@ -1347,13 +1231,8 @@ Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out, bool *notALogbo
 
 Result readVorlagenFromFile(const QString &path, FahrtVorlagen &out, bool *notALogbook)
 {
-    if (notALogbook)
-        *notALogbook = false;
-    QByteArray bytes;
-    if (Result r = readFileBytes(path, bytes, notALogbook); !r)
-        return r;
     LogbookData data;
-    Result r = readFromBytes(std::move(bytes), Scope::TemplatesOnly, data, notALogbook);
+    Result r = readFile(path, Scope::TemplatesOnly, &data, notALogbook);
     if (r)
         out = std::move(data.alleVorlagen);
     return r;

@@ -6,6 +6,7 @@
 #include "model/Fahrten.h"
 #include "model/KFZ.h"
 #include "model/Person.h"
+#include "storage/LogbookLineReader.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -35,8 +36,8 @@ struct LogbookData
 };
 
 // Limits beyond which a file is refused as not being a logbook file.
-inline constexpr qint64 maxFileSize = qint64(64) * 1024 * 1024;
-inline constexpr qsizetype maxLineLength = 64 * 1024;
+inline constexpr qint64 maxFileSize = LogbookLineReader::maxFileSize;
+inline constexpr qsizetype maxLineLength = LogbookLineReader::maxLineLength;
 
 // --- Fields and records ---
 // The value of field `name` in a record line: after "name=" where it starts a field (at
