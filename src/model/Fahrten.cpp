@@ -3,6 +3,8 @@
 #include "model/LogbookListener.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +33,36 @@ int naturalPosition(QStringView key)
 
 } // namespace
 
+QString Fahrten::keyText(int position)
+{
+    // "1" to "32767" in one table built once and never freed, each with a terminating zero:
+    // a full logbook would otherwise allocate and release a string per trip.
+    struct Table
+    {
+        std::vector<char16_t> chars;
+        std::vector<std::uint32_t> offsets; // of each key, and of the end
+    };
+    static const Table *table = [] {
+        auto *t = new Table;
+        t->offsets.reserve(maxCount + 2);
+        t->offsets.push_back(0);
+        t->offsets.push_back(0); // position 0 is no key
+        for (int n = 1; n <= maxCount; ++n) {
+            for (const char c : std::to_string(n))
+                t->chars.push_back(static_cast<char16_t>(c));
+            t->chars.push_back(0);
+            t->offsets.push_back(static_cast<std::uint32_t>(t->chars.size()));
+        }
+        return t;
+    }();
+    if (position < 1 || position > maxCount)
+        return QString::number(position);
+    const auto at = static_cast<std::size_t>(position);
+    const std::uint32_t begin = table->offsets[at];
+    return QString::fromRawData(reinterpret_cast<const QChar *>(table->chars.data() + begin),
+        static_cast<qsizetype>(table->offsets[at + 1] - begin - 1));
+}
+
 Fahrten::Fahrten(LogbookListener *listener)
     : m_listener(listener)
 {
@@ -48,7 +80,7 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
         result.error = fullMessage();
         return result;
     }
-    const QString newID = QString::number(Count() + 1);
+    const QString newID = keyText(Count() + 1);
     // Only a file with foreign keys can hold the next ID already.
     if (positionOfKey(newID) != 0) {
         result.ok = false;

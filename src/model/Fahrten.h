@@ -26,6 +26,9 @@ public:
 
     explicit Fahrten(LogbookListener *listener = nullptr);
 
+    // The key of the trip at `position`, its number as text.
+    static QString keyText(int position);
+
     void setListener(LogbookListener *listener) { m_listener = listener; }
     LogbookListener *listener() const { return m_listener; }
 

@@ -18,6 +18,8 @@ char16_t toUnicode(unsigned char byte);
 unsigned char fromUnicode(char16_t ch);
 
 QString decode(QByteArrayView bytes);
+// Writes bytes.size() characters at `dst`.
+void decodeTo(char16_t *dst, QByteArrayView bytes);
 
 // Characters outside the code page become "?"; a surrogate pair counts as one character.
 // With `controlToSpace`, characters below code 32 are written as spaces.

@@ -5,6 +5,7 @@
 #include "model/OpenLogbook.h"
 #include "storage/FileTools.h"
 #include "storage/LogbookLineReader.h"
+#include "storage/TextPool.h"
 #include "storage/Windows1252.h"
 #include "storage/modCrypt.h"
 
@@ -300,166 +301,6 @@ Result badDate(QByteArrayView value, QByteArrayView field)
         Windows1252::decode(value), nameText(field)));
 }
 
-inline std::uint64_t load64(const char *p)
-{
-    std::uint64_t w;
-    memcpy(&w, p, 8);
-    return w;
-}
-
-inline std::uint32_t load32(const char *p)
-{
-    std::uint32_t w;
-    memcpy(&w, p, 4);
-    return w;
-}
-
-// A quick hash for short values: eight bytes at a time, the last word overlapping the one
-// before. Qt's own string hash is built for untrusted keys and costs more than the whole
-// rest of a trip's parsing; the value table bounds what colliding keys can cost.
-std::uint64_t hashBytes(const char *p, std::size_t n)
-{
-    constexpr std::uint64_t mul = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = n * mul;
-    if (n >= 8) {
-        const char *last = p + n - 8;
-        for (; p < last; p += 8) {
-            h = (h ^ load64(p)) * mul;
-            h ^= h >> 29;
-        }
-        h ^= load64(last);
-    } else if (n >= 4) {
-        h ^= load32(p) | (std::uint64_t(load32(p + n - 4)) << 32);
-    } else if (n > 0) {
-        const auto *u = reinterpret_cast<const unsigned char *>(p);
-        h ^= u[0] | (std::uint64_t(u[n / 2]) << 8) | (std::uint64_t(u[n - 1]) << 16);
-    }
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    return h;
-}
-
-// Equality of two byte strings of length n, eight bytes at a time and without a call.
-inline bool sameBytes(const char *x, const char *y, std::size_t n)
-{
-    if (n >= 8) {
-        const std::size_t last = n - 8;
-        for (std::size_t i = 0; i < last; i += 8) {
-            if (load64(x + i) != load64(y + i))
-                return false;
-        }
-        return load64(x + last) == load64(y + last);
-    }
-    if (n >= 4)
-        return load32(x) == load32(y) && load32(x + n - 4) == load32(y + n - 4);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (x[i] != y[i])
-            return false;
-    }
-    return true;
-}
-
-// Values of a load: equal values share one string, which saves most allocations, since
-// places, purposes and times repeat from trip to trip. Open addressing over a dense array
-// of small slots; the keys are kept in one buffer of their own. The table stops growing at
-// a limit and gives up on long probe runs, after which values are simply decoded, so no file
-// can make a load slow.
-class ValueStrings
-{
-public:
-    ValueStrings()
-        : m_slots(kInitialSlots)
-    {
-    }
-
-    // Valid until the next call; the caller copies it into its record at once. Handing out a
-    // reference saves two of the three atomic reference count changes a copy would cost.
-    const QString &get(QByteArrayView bytes)
-    {
-        const auto n = static_cast<std::size_t>(bytes.size());
-        if (n == 0)
-            return m_empty;
-        if (n > kMaxKey)
-            return decoded(bytes);
-        const std::uint64_t hash = hashBytes(bytes.data(), n);
-        const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) | 1u; // 0: free slot
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = hash & mask;
-        for (std::size_t probes = 0; m_slots[i].tag != 0; i = (i + 1) & mask) {
-            if (++probes > kMaxProbes) // only values made to collide get here
-                return decoded(bytes);
-            if (m_slots[i].tag != tag)
-                continue;
-            const Entry &e = m_entries[m_slots[i].index];
-            if (e.length == n && sameBytes(m_keys.data() + e.offset, bytes.data(), n))
-                return e.value;
-        }
-        return add(bytes, hash, i);
-    }
-
-private:
-    static constexpr std::size_t kInitialSlots = 4096;
-    static constexpr std::size_t kMaxEntries = std::size_t(1) << 16;
-    static constexpr std::size_t kMaxKey = 256; // longer values seldom repeat
-    static constexpr std::size_t kMaxProbes = 64;
-
-    struct Slot
-    {
-        std::uint32_t tag = 0;
-        std::uint32_t index = 0;
-    };
-    struct Entry
-    {
-        QString value;
-        std::uint64_t hash;
-        std::uint32_t offset; // of the key in m_keys
-        std::uint32_t length;
-    };
-
-    // A new value into the free slot `i`; apart from the lookup, so that stays small.
-    [[gnu::noinline]] const QString &add(QByteArrayView bytes, std::uint64_t hash, std::size_t i)
-    {
-        if (m_entries.size() >= kMaxEntries)
-            return decoded(bytes);
-        const auto tag = static_cast<std::uint32_t>(hash >> 32) | 1u;
-        m_slots[i] = { tag, static_cast<std::uint32_t>(m_entries.size()) };
-        m_entries.push_back({ Windows1252::decode(bytes), hash,
-            static_cast<std::uint32_t>(m_keys.size()), static_cast<std::uint32_t>(bytes.size()) });
-        m_keys.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
-        if (m_entries.size() * 2 > m_slots.size())
-            grow();
-        return m_entries.back().value;
-    }
-
-    [[gnu::noinline]] const QString &decoded(QByteArrayView bytes)
-    {
-        m_scratch = Windows1252::decode(bytes);
-        return m_scratch;
-    }
-
-    void grow()
-    {
-        std::vector<Slot> slots(m_slots.size() * 2);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t k = 0; k < m_entries.size(); ++k) {
-            const std::uint64_t hash = m_entries[k].hash;
-            std::size_t i = hash & mask;
-            while (slots[i].tag != 0)
-                i = (i + 1) & mask;
-            slots[i]
-                = { static_cast<std::uint32_t>(hash >> 32) | 1u, static_cast<std::uint32_t>(k) };
-        }
-        m_slots = std::move(slots);
-    }
-
-    std::vector<Slot> m_slots;
-    std::vector<Entry> m_entries;
-    std::string m_keys;
-    QString m_scratch;
-    const QString m_empty;
-};
-
 // ---------------------------------------------------------------------------
 // Numbers and dates
 
@@ -591,22 +432,6 @@ QString formatDate(QDate date)
     return out;
 }
 
-// QString::number for a trip position, without its detour through the locale code.
-QString positiveNumberText(int n)
-{
-    char digits[12];
-    int len = 0;
-    do {
-        digits[len++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    QString out(len, Qt::Uninitialized);
-    char16_t *p = reinterpret_cast<char16_t *>(out.data());
-    for (int i = 0; i < len; ++i)
-        p[i] = char16_t(digits[len - 1 - i]);
-    return out;
-}
-
 // A date already in the stored form dd.mm.yyyy (the common case).
 bool isStoredFormDate(QByteArrayView v)
 {
@@ -626,21 +451,21 @@ bool isStoredFormDate(QByteArrayView v)
 }
 
 // A trip date as stored: dd.mm.yyyy. Trips of one day follow each other and mostly arrive
-// on the day they start, so the last date read is remembered; dates do not go through the
-// value table, where a new one each day would only push out values that repeat.
+// on the day they start, so the last date read is remembered and the pool is only asked
+// when it changes.
 class TripDates
 {
 public:
     // Valid until the next call; nullptr when the value is no date.
-    const QString *get(QByteArrayView value)
+    const QString *get(QByteArrayView value, TextPool::Access &texts)
     {
         const auto n = static_cast<std::size_t>(value.size());
-        if (n != 0 && n == m_lastSize && sameBytes(value.data(), m_last, n))
+        if (n != 0 && n == m_lastSize && memcmp(value.data(), m_last, n) == 0)
             return &m_lastText;
         if (isStoredFormDate(value)) {
-            m_lastText = QString::fromLatin1(value);
+            m_lastText = texts.text(value);
         } else if (const auto date = parseDate(value)) {
-            m_lastText = formatDate(*date);
+            m_lastText = texts.text(Windows1252::encode(formatDate(*date)));
         } else {
             return nullptr;
         }
@@ -697,7 +522,7 @@ bool isOne(QByteArrayView v)
     return v.size() == 1 && v.front() == '1';
 }
 
-Result readEinstellungen(QByteArrayView line, Einstellungen &out, ValueStrings &strings)
+Result readEinstellungen(QByteArrayView line, Einstellungen &out, TextPool::Access &strings)
 {
     const auto &names = kSettingsNames;
     const auto f = findFields<kSettingsNames>(line);
@@ -709,7 +534,7 @@ Result readEinstellungen(QByteArrayView line, Einstellungen &out, ValueStrings &
     const auto abh = parseNumber16(f[3].value);
     if (!abh)
         return badNumber(f[3].value, names[3]);
-    out.setBeschreibung(strings.get(f[1].value));
+    out.setBeschreibung(strings.text(f[1].value));
     out.setDiaetAbEntfernung(*ab);
     out.setDiaetAbStunden(*abh);
     out.setDiaetstundenBerechnen(isOne(f[4].value));
@@ -717,39 +542,39 @@ Result readEinstellungen(QByteArrayView line, Einstellungen &out, ValueStrings &
     return Result::success();
 }
 
-Result readPerson(QByteArrayView line, Person &out, ValueStrings &strings)
+Result readPerson(QByteArrayView line, Person &out, TextPool::Access &strings)
 {
     const auto f = findFields<kPersonNames>(line);
     if (Result r = requireAll(f, kPersonNames); !r)
         return r;
-    out.setFirma(strings.get(f[0].value));
-    out.setVorname(strings.get(f[1].value));
-    out.setNachname(strings.get(f[2].value));
-    out.setPlz(strings.get(f[3].value));
-    out.setOrt(strings.get(f[4].value));
-    out.setLand(strings.get(f[5].value));
-    out.setTelefon(strings.get(f[6].value));
+    out.setFirma(strings.text(f[0].value));
+    out.setVorname(strings.text(f[1].value));
+    out.setNachname(strings.text(f[2].value));
+    out.setPlz(strings.text(f[3].value));
+    out.setOrt(strings.text(f[4].value));
+    out.setLand(strings.text(f[5].value));
+    out.setTelefon(strings.text(f[6].value));
     return Result::success();
 }
 
-Result readKFZ(QByteArrayView line, KFZ &out, ValueStrings &strings)
+Result readKFZ(QByteArrayView line, KFZ &out, TextPool::Access &strings)
 {
     const auto f = findFields<kCarNames>(line);
     if (Result r = requireAll(f, kCarNames); !r)
         return r;
-    out.setKfzID(strings.get(f[0].value));
-    out.setAnfangsKM(strings.get(f[1].value));
-    out.setAusgestelltAm(strings.get(f[2].value));
-    out.setAusstellungsbehoerde(strings.get(f[3].value));
+    out.setKfzID(strings.text(f[0].value));
+    out.setAnfangsKM(strings.text(f[1].value));
+    out.setAusgestelltAm(strings.text(f[2].value));
+    out.setAusstellungsbehoerde(strings.text(f[3].value));
     out.setIstStandard(isOne(f[4].value));
-    out.setKennzeichen(strings.get(f[5].value));
-    out.setZulassungsdatum(strings.get(f[6].value));
+    out.setKennzeichen(strings.text(f[5].value));
+    out.setZulassungsdatum(strings.text(f[6].value));
     return Result::success();
 }
 
 // Everything but fahrtID, which the caller sets from `id` or from the trip's position.
 Result readFahrt(
-    QByteArrayView line, fahrt &out, qint16 &id, ValueStrings &strings, TripDates &dates)
+    QByteArrayView line, fahrt &out, qint16 &id, TextPool::Access &strings, TripDates &dates)
 {
     const auto &names = kTripNames;
     const auto f = findFields<kTripNames>(line);
@@ -763,27 +588,27 @@ Result readFahrt(
     }
     id = *number;
     // Copies into the moving setters: one reference count change per value, no call.
-    const QString *ab = dates.get(f[1].value);
+    const QString *ab = dates.get(f[1].value, strings);
     if (!ab)
         return badDate(f[1].value, names[1]);
     out.setAbfahrtsdatum(QString(*ab));
-    const QString *an = dates.get(f[4].value);
+    const QString *an = dates.get(f[4].value, strings);
     if (!an)
         return badDate(f[4].value, names[4]);
     out.setAnkunftsdatum(QString(*an));
-    out.setAbfahrtsort(QString(strings.get(f[2].value)));
-    out.setAbfahrtszeit(QString(strings.get(f[3].value)));
-    out.setAnkunftsort(QString(strings.get(f[5].value)));
-    out.setAnkunftszeit(QString(strings.get(f[6].value)));
+    out.setAbfahrtsort(QString(strings.text(f[2].value)));
+    out.setAbfahrtszeit(QString(strings.text(f[3].value)));
+    out.setAnkunftsort(QString(strings.text(f[5].value)));
+    out.setAnkunftszeit(QString(strings.text(f[6].value)));
     out.setBolPrivat(isOne(f[7].value));
-    out.setEntfernung(QString(strings.get(f[8].value)));
-    out.setZweck(QString(strings.get(f[9].value)));
+    out.setEntfernung(QString(strings.text(f[8].value)));
+    out.setZweck(QString(strings.text(f[9].value)));
     out.setBolIsDeleted(isOne(f[10].value));
     out.setSortString(sortKey(out.abfahrtsdatum(), out.abfahrtszeit()));
     return Result::success();
 }
 
-Result readVorlage(QByteArrayView line, FahrtVorlage &out, ValueStrings &strings)
+Result readVorlage(QByteArrayView line, FahrtVorlage &out, TextPool::Access &strings)
 {
     const auto &names = kTemplateNames;
     const auto f = findFields<kTemplateNames>(line);
@@ -796,16 +621,16 @@ Result readVorlage(QByteArrayView line, FahrtVorlage &out, ValueStrings &strings
     const auto an = dateValueFromText(Windows1252::decode(f[4].value));
     if (!an)
         return badDate(f[4].value, names[4]);
-    out.setVorlagenID(strings.get(f[0].value));
+    out.setVorlagenID(strings.text(f[0].value));
     out.setAbfahrtsdatum(*ab);
-    out.setAbfahrtsort(strings.get(f[2].value));
-    out.setAbfahrtszeit(strings.get(f[3].value));
+    out.setAbfahrtsort(strings.text(f[2].value));
+    out.setAbfahrtszeit(strings.text(f[3].value));
     out.setAnkunftsdatum(*an);
-    out.setAnkunftsort(strings.get(f[5].value));
-    out.setAnkunftszeit(strings.get(f[6].value));
+    out.setAnkunftsort(strings.text(f[5].value));
+    out.setAnkunftszeit(strings.text(f[6].value));
     out.setBolPrivat(isOne(f[7].value));
-    out.setEntfernung(strings.get(f[8].value));
-    out.setZweck(strings.get(f[9].value));
+    out.setEntfernung(strings.text(f[8].value));
+    out.setZweck(strings.text(f[9].value));
     return Result::success();
 }
 
@@ -968,7 +793,7 @@ private:
         // Trip k must stand at position k; other numbering gives way to file order.
         if (id != m_tripCount)
             m_out.renumbered = true;
-        QString key = positiveNumberText(m_tripCount);
+        QString key = Fahrten::keyText(m_tripCount);
         f.setFahrtID(key);
         return m_out.alleFahrten.addNewFahrt(std::move(f), key);
     }
@@ -977,7 +802,7 @@ private:
     modFiles::LogbookData &m_out;
     qint64 m_expectedSize;
     Result m_result;
-    ValueStrings m_strings;
+    TextPool::Access m_strings;
     TripDates m_dates;
     Block m_current = Block::None;
     bool m_haveSettings = false;
@@ -1042,7 +867,7 @@ template <typename Record, typename Reader>
 Result readLine(QStringView line, Record &out, Reader reader)
 {
     const QByteArray bytes = Windows1252::encode(line);
-    ValueStrings strings;
+    TextPool::Access strings;
     return reader(bytes, out, strings);
 }
 
@@ -1114,7 +939,7 @@ Result parseFahrt(QStringView line, fahrt &out)
     qint16 id = 0;
     TripDates dates;
     const Result r = readLine(line, out,
-        [&](QByteArrayView l, fahrt &f, ValueStrings &s) { return readFahrt(l, f, id, s, dates); });
+        [&](QByteArrayView l, fahrt &f, TextPool::Access &s) { return readFahrt(l, f, id, s, dates); });
     if (r)
         out.setFahrtID(QString::number(id));
     return r;
