@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -245,8 +245,9 @@ int main(int argc, char **argv)
             const double raw = t("BM_raw");
             if (raw <= 0)
                 continue;
-            std::printf("%5s trips, fastest %s time: load/raw = %.2f (%.2f without releasing the loaded "
-                        "logbook), save/raw = %.2f, export/raw = %.2f\n",
+            std::printf(
+                "%5s trips, fastest %s time: load/raw = %.2f (%.2f without releasing the loaded "
+                "logbook), save/raw = %.2f, export/raw = %.2f\n",
                 size, times == &reporter.realTimes ? "real" : "CPU ", t("BM_load") / raw,
                 t("BM_loadKeep") / raw, t("BM_save") / raw, t("BM_export") / raw);
         }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -105,6 +106,24 @@ void FileTools::InitExport(const QString &linesep, const QString &fieldsep, bool
     m_linesep = Windows1252::encode(linesep);
     m_fieldsep = fieldsep;
     m_encrypt = encrypt;
+    encodeFieldSeparator();
+}
+
+void FileTools::setReplaceControlCharacters(bool on)
+{
+    m_controlToSpace = on;
+    encodeFieldSeparator();
+}
+
+void FileTools::encodeFieldSeparator()
+{
+    m_fieldsepBytes = Windows1252::encode(m_fieldsep, m_controlToSpace);
+}
+
+inline char *FileTools::appendSeparator(char *p) const
+{
+    memcpy(p, m_fieldsepBytes.constData(), static_cast<size_t>(m_fieldsepBytes.size()));
+    return p + m_fieldsepBytes.size();
 }
 
 void FileTools::appendRaw(QByteArrayView bytes)
@@ -169,10 +188,8 @@ namespace {
 char *encodeValue(char *dst, QStringView value, bool controlToSpace)
 {
     char *end = Windows1252::encodeTo(dst, value, controlToSpace);
-    for (char *c = dst; c < end; ++c) {
-        if (*c == '|')
-            *c = ',';
-    }
+    for (char *c = dst; (c = static_cast<char *>(memchr(c, '|', static_cast<size_t>(end - c))));)
+        *c++ = ',';
     return end;
 }
 
@@ -188,13 +205,13 @@ void FileTools::WriteRecord(const QString &blockName, const QStringList &f, bool
         return;
     qsizetype room = 0;
     for (const QString &v : f)
-        room += v.size() + m_fieldsep.size();
+        room += v.size() + m_fieldsepBytes.size();
     const qsizetype start = m_buffer.size();
     m_buffer.resize(start + room);
     char *p = m_buffer.data() + start;
     for (qsizetype i = 0; i < f.size(); ++i) {
         if (i > 0)
-            p = Windows1252::encodeTo(p, m_fieldsep, m_controlToSpace);
+            p = appendSeparator(p);
         p = encodeValue(p, f.at(i), m_controlToSpace);
     }
     finishRecordLine(start, p);
@@ -208,14 +225,14 @@ void FileTools::WriteFields(std::initializer_list<Field> fields)
         return;
     qsizetype room = 0;
     for (const Field &f : fields)
-        room += f.name.size() + 1 + f.value.size() + m_fieldsep.size();
+        room += f.name.size() + 1 + f.value.size() + m_fieldsepBytes.size();
     const qsizetype start = m_buffer.size();
     m_buffer.resize(start + room);
     char *p = m_buffer.data() + start;
     bool first = true;
     for (const Field &f : fields) {
         if (!first)
-            p = Windows1252::encodeTo(p, m_fieldsep, m_controlToSpace);
+            p = appendSeparator(p);
         first = false;
         memcpy(p, f.name.data(), static_cast<size_t>(f.name.size()));
         p += f.name.size();

@@ -34,7 +34,7 @@ public:
     void InitExport(const QString &linesep, const QString &fieldsep, bool encrypt);
     // Characters below code 32 inside written lines become spaces (on by default), so a
     // stored line never breaks apart. The export writer, which quotes such values, may turn it off.
-    void setReplaceControlCharacters(bool on) { m_controlToSpace = on; }
+    void setReplaceControlCharacters(bool on);
 
     void writeLine(const QString &line);
     void WriteRecord(const QString &blockName, const QStringList &f, bool writeBlockHeaders);
@@ -75,6 +75,8 @@ private:
     void appendLineBytes(QStringView line, bool scramble);
     void appendRaw(QByteArrayView bytes);
     void flushBuffer();
+    void encodeFieldSeparator();
+    char *appendSeparator(char *p) const;
     void finishRecordLine(qsizetype start, char *end);
     void failWrite(const QString &reason);
 
@@ -86,6 +88,7 @@ private:
     QString m_writeError;
     QByteArray m_linesep;
     QString m_fieldsep;
+    QByteArray m_fieldsepBytes; // as written, encoded once
     bool m_encrypt = false;
     bool m_controlToSpace = true;
 

@@ -1,5 +1,9 @@
 #include "storage/Windows1252.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // 0x80..0x9F; the undefined bytes keep their own value.
@@ -85,7 +89,29 @@ char *encodeTo(char *dst, QStringView text, bool controlToSpace)
 {
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight characters at a time while they are their own byte: below 0x100, not in the
+    // 0x80-0x9F range the code page uses for other characters, and no control character
+    // that is to become a space. Ordinary text, umlauts included, never leaves this loop.
+    const __m128i ff = _mm_set1_epi16(0xFF);
+    const __m128i c1Start = _mm_set1_epi16(0x80);
+    const __m128i upTo31 = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i narrow = _mm_cmpeq_epi16(_mm_subs_epu16(v, ff), zero);
+        const __m128i c1 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, c1Start), upTo31), zero);
+        __m128i plain = _mm_andnot_si128(c1, narrow);
+        if (controlToSpace)
+            plain = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, upTo31), zero), plain);
+        if (_mm_movemask_epi8(plain) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(v, v));
+        dst += 8;
+    }
+#endif
+    for (; i < n; ++i) {
         const char16_t ch = src[i];
         unsigned char b;
         if (ch < 0x80) {

@@ -938,8 +938,9 @@ Result parseFahrt(QStringView line, fahrt &out)
 {
     qint16 id = 0;
     TripDates dates;
-    const Result r = readLine(line, out,
-        [&](QByteArrayView l, fahrt &f, TextPool::Access &s) { return readFahrt(l, f, id, s, dates); });
+    const Result r = readLine(line, out, [&](QByteArrayView l, fahrt &f, TextPool::Access &s) {
+        return readFahrt(l, f, id, s, dates);
+    });
     if (r)
         out.setFahrtID(QString::number(id));
     return r;

@@ -244,3 +244,11 @@ TEST(Fahrten, SortedMatchesInsertionFromTheBack)
     }
     EXPECT_EQ(trips.getSortedFahrten(), expected);
 }
+
+TEST(Fahrten, KeyTextIsThePositionAsText)
+{
+    for (int position = -1; position <= Fahrten::maxCount + 1; ++position)
+        ASSERT_EQ(Fahrten::keyText(position), QString::number(position));
+    const QString key = Fahrten::keyText(4711);
+    EXPECT_EQ(QStringView(key.utf16(), key.size() + 1).back(), u'\0');
+}

@@ -1,14 +1,13 @@
 #include "storage/FileTools.h"
 
 #include "FailingDevice.h"
+#include "TestFiles.h"
 #include "storage/modCrypt.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "TestFiles.h"
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

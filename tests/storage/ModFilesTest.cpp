@@ -2,6 +2,7 @@
 
 #include "RecordingListener.h"
 #include "ScriptedPrompter.h"
+#include "TestFiles.h"
 #include "model/OpenLogbook.h"
 #include "storage/FileTools.h"
 #include "storage/modCrypt.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include "TestFiles.h"
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,6 @@
 #include "storage/Windows1252.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -48,4 +49,36 @@ TEST(Windows1252, ControlCharactersToSpaces)
     const QString text = u"a\tb\r\nc\x01"_s;
     EXPECT_EQ(Windows1252::encode(text, true), "a b  c ");
     EXPECT_EQ(Windows1252::encode(text, false), "a\tb\r\nc\x01");
+}
+
+// Long texts go eight characters at a time while they can: every kind of character at
+// every place of an eight-character group must still come out as one character at a time.
+TEST(Windows1252, LongTextsAgreeWithSingleCharacters)
+{
+    const QList<QString> specials { u"€"_s, u"\u0080"_s, u"\u009F"_s, u"\u00A0"_s, u"ÿ"_s,
+        u"\u0100"_s, u"\t"_s, u"\x1F"_s, u" "_s, u"\U0001F600"_s, QString(QChar(0xDC00)),
+        u"\uFFFF"_s };
+    const QString plain = u"Fahrt nach München zum Kunden ÄÖÜ äöü ß 0123456789"_s;
+    for (const bool controlToSpace : { false, true }) {
+        for (const QString &special : specials) {
+            for (qsizetype at = 0; at <= 24; ++at) {
+                const QString text = plain.left(at) + special + plain.mid(at);
+                QByteArray expected;
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    const char16_t ch = text.at(i).unicode();
+                    if (QChar::isHighSurrogate(ch) && i + 1 < text.size()
+                        && text.at(i + 1).isLowSurrogate()) {
+                        expected += '?';
+                        ++i;
+                    } else if (controlToSpace && ch < 32) {
+                        expected += ' ';
+                    } else {
+                        expected += char(Windows1252::fromUnicode(ch));
+                    }
+                }
+                EXPECT_EQ(Windows1252::encode(text, controlToSpace), expected)
+                    << at << " " << special.toStdString();
+            }
+        }
+    }
 }
