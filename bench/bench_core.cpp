@@ -1,5 +1,6 @@
 // Save, validity check + load, export and a raw read-and-unscramble pass over
 // generated logbooks; prints load/raw and save/raw at the end.
+#include "FastestRuns.h"
 #include "export/exportFahrten.h"
 #include "model/OpenLogbook.h"
 #include "storage/modCrypt.h"
@@ -186,70 +187,30 @@ BENCHMARK(BM_export)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sorted)->Arg(32767)->Unit(benchmark::kMillisecond);
 
-// Keeps the fastest real and CPU time per iteration of each benchmark over its
-// repetitions for the ratios: other work on the machine only ever adds time, so the
-// fastest repetition is the steadiest figure. The CPU ratios are the steadier ones too.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                keepFastest(realTimes, run.run_name.str(), run.GetAdjustedRealTime());
-                keepFastest(cpuTimes, run.run_name.str(), run.GetAdjustedCPUTime());
-            }
-        }
-    }
-    std::map<std::string, double> realTimes;
-    std::map<std::string, double> cpuTimes;
-
-private:
-    static void keepFastest(std::map<std::string, double> &times, const std::string &name, double t)
-    {
-        const auto [it, added] = times.emplace(name, t);
-        if (!added)
-            it->second = std::min(it->second, t);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Repetitions in random order by default, so that a burst of other work on the machine
-    // does not fall on one benchmark alone; options given on the command line come later
-    // and win.
-    std::vector<char *> args { argv[0] };
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    args.push_back(repetitions.data());
-    args.push_back(interleaving.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    RepeatedArguments args(argc, argv, 5);
+    benchmark::Initialize(args.argc(), args.argv());
+    if (benchmark::ReportUnrecognizedArguments(*args.argc(), args.argv()))
         return 1;
-    RatioReporter reporter;
+    FastestRunsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    for (const char *size : { "1000", "32767" }) {
-        for (const auto *times : { &reporter.realTimes, &reporter.cpuTimes }) {
+    for (const std::string size : { "1000", "32767" }) {
+        for (const bool real : { true, false }) {
             const auto t = [&](const char *name) {
-                const auto it = times->find(std::string(name) + "/" + size);
-                return it == times->end() ? 0.0 : it->second;
+                const std::string run = std::string(name) + "/" + size;
+                return real ? reporter.realMs(run) : reporter.cpuMs(run);
             };
             const double raw = t("BM_raw");
             if (raw <= 0)
                 continue;
-            std::printf(
-                "%5s trips, fastest %s time: load/raw = %.2f (%.2f without releasing the loaded "
-                "logbook), save/raw = %.2f, export/raw = %.2f\n",
-                size, times == &reporter.realTimes ? "real" : "CPU ", t("BM_load") / raw,
-                t("BM_loadKeep") / raw, t("BM_save") / raw, t("BM_export") / raw);
+            std::printf("%5s trips, fastest %s time: load/raw = %.2f (%.2f without releasing the "
+                        "loaded logbook), save/raw = %.2f, export/raw = %.2f\n",
+                size.c_str(), real ? "real" : "CPU ", t("BM_load") / raw, t("BM_loadKeep") / raw,
+                t("BM_save") / raw, t("BM_export") / raw);
         }
     }
     benchmark::Shutdown();
