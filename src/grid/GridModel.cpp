@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -11,6 +13,52 @@ constexpr int defaultColWidth = 960; // twips
 
 // The whole number at the start of `text` after blanks, with an optional sign;
 // 0 when there is none. Saturates instead of overflowing.
+// Row 0 and then rows 1 to keys.size() - 1 by key, equal keys in row order. A radix sort
+// over the bits in which the keys differ: a full list is sorted on every load, and this
+// takes a fraction of a comparison sort's time.
+std::vector<int> stableOrder(const std::vector<std::int64_t> &keys, bool ascending)
+{
+    const size_t n = keys.size();
+    std::vector<std::uint64_t> digits(n);
+    std::vector<int> rows(n);
+    std::uint64_t anyOne = 0;
+    std::uint64_t allOnes = ~std::uint64_t(0);
+    for (size_t r = 1; r < n; ++r) {
+        // Unsigned order of signed keys; descending is ascending order of the complement.
+        std::uint64_t u = static_cast<std::uint64_t>(keys[r]) ^ (std::uint64_t(1) << 63);
+        if (!ascending)
+            u = ~u;
+        digits[r] = u;
+        rows[r] = static_cast<int>(r);
+        anyOne |= u;
+        allOnes &= u;
+    }
+    constexpr int bits = 11;
+    constexpr std::uint64_t mask = (std::uint64_t(1) << bits) - 1;
+    std::vector<std::uint64_t> nextDigits(n);
+    std::vector<int> nextRows(n);
+    std::vector<size_t> start(size_t(1) << bits);
+    for (int shift = 0; shift < 64; shift += bits) {
+        if ((((anyOne ^ allOnes) >> shift) & mask) == 0)
+            continue; // every key has the same bits here
+        std::fill(start.begin(), start.end(), 0);
+        for (size_t r = 1; r < n; ++r)
+            ++start[(digits[r] >> shift) & mask];
+        size_t at = 1;
+        for (size_t &s : start)
+            at += std::exchange(s, at);
+        for (size_t r = 1; r < n; ++r) {
+            const size_t to = start[(digits[r] >> shift) & mask]++;
+            nextDigits[to] = digits[r];
+            nextRows[to] = rows[r];
+        }
+        digits.swap(nextDigits);
+        rows.swap(nextRows);
+    }
+    rows[0] = 0;
+    return rows;
+}
+
 std::int64_t leadingWholeNumber(const QString &text)
 {
     const qsizetype n = text.size();
@@ -499,12 +547,7 @@ void GridModel::sortByColumn(int col, int order)
         return;
     }
 
-    std::vector<int> perm(static_cast<size_t>(n)); // new position -> old row
-    for (int r = 0; r < n; ++r)
-        perm[static_cast<size_t>(r)] = r;
-    std::stable_sort(perm.begin() + 1, perm.end(), [&](int a, int b) {
-        return before(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
-    });
+    const std::vector<int> perm = stableOrder(keys, ascending); // new position -> old row
 
     const bool notify = !m_suspended;
     if (notify)

@@ -2,7 +2,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -110,6 +112,45 @@ TEST(GridModel, SortsNumericallyBeyond32BitsWithEmptyAsZero)
         g.setCol(1);
         g.Sort(c.order);
         EXPECT_EQ(column(g, 1), c.expected) << c.keys.join(u',').toStdString();
+    }
+}
+
+// Many rows with repeating keys across the whole 64-bit range: the order is the stable
+// sort's in both directions.
+TEST(GridModel, SortOfManyRowsIsStable)
+{
+    const QStringList pool { QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("1"),
+        QStringLiteral("200701010815"), QStringLiteral("200701010816"),
+        QStringLiteral("209912312359"), QStringLiteral("9223372036854775807"),
+        QStringLiteral("-9223372036854775807"), QStringLiteral("99999999999999999999"),
+        QStringLiteral("4294967296"), QStringLiteral("-4294967296"), QString() };
+    QStringList keys;
+    quint32 seed = 99;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        keys << pool[static_cast<int>((seed >> 16) % pool.size())];
+    }
+    for (const int order : { GridModel::NumericAscending, GridModel::NumericDescending }) {
+        GridModel g(1, 2);
+        fill(g, keys);
+        g.setCol(1);
+        g.Sort(order);
+
+        QList<int> expected;
+        for (int i = 0; i < keys.size(); ++i)
+            expected << i;
+        const auto value = [&](int i) {
+            bool ok = false;
+            const qlonglong v = keys[i].toLongLong(&ok);
+            return ok ? v : (keys[i].isEmpty() ? 0 : std::numeric_limits<qlonglong>::max());
+        };
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return order == GridModel::NumericAscending ? value(a) < value(b) : value(b) < value(a);
+        });
+        QStringList names { QString() };
+        for (const int i : expected)
+            names << QStringLiteral("r%1").arg(i);
+        EXPECT_EQ(column(g, 0), names) << order;
     }
 }
 
@@ -228,19 +269,20 @@ TEST(GridModel, RedrawOffGivesViewsOneResetForAnyNumberOfRows)
 TEST(GridModel, RemovedRowsLeaveNoTraceInRowsAddedLater)
 {
     GridModel g(1, 2);
-    fill(g, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    fill(g, { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4") });
     g.setRowStrikeThrough(2, true);
     g.setRowHeight(2, 900);
     g.RemoveItem(2);
     g.RemoveItem(1);
     g.RemoveItem(1); // more removed rows than kept ones: the storage is compacted
-    const int row = g.addRow({QStringLiteral("new"), QStringLiteral("0")});
+    const int row = g.addRow({ QStringLiteral("new"), QStringLiteral("0") });
     EXPECT_FALSE(g.cellStrikeThrough(row, 0));
     EXPECT_EQ(g.RowHeight(row), g.defaultRowHeight());
-    g.addRow({QStringLiteral("newer"), QStringLiteral("9")});
+    g.addRow({ QStringLiteral("newer"), QStringLiteral("9") });
     g.sortByColumn(1, GridModel::NumericAscending);
-    EXPECT_EQ(column(g, 0), (QStringList{QString(), QStringLiteral("new"), QStringLiteral("r3"),
-                                         QStringLiteral("newer")}));
+    EXPECT_EQ(column(g, 0),
+        (QStringList {
+            QString(), QStringLiteral("new"), QStringLiteral("r3"), QStringLiteral("newer") }));
     g.setRows(1);
     EXPECT_EQ(g.Rows(), 1);
     EXPECT_EQ(g.AddItem(QStringLiteral("x")), 1);
