@@ -62,6 +62,16 @@ std::vector<int> stableOrder(const std::vector<std::int64_t> &keys, bool ascendi
 std::int64_t leadingWholeNumber(const QString &text)
 {
     const qsizetype n = text.size();
+    // Sort keys are plain digits; up to 18 of them cannot overflow.
+    if (n > 0 && n <= 18) {
+        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        std::int64_t value = 0;
+        qsizetype i = 0;
+        for (; i < n && c[i] >= u'0' && c[i] <= u'9'; ++i)
+            value = value * 10 + (c[i] - u'0');
+        if (i == n)
+            return value;
+    }
     qsizetype i = 0;
     while (i < n && text[i].isSpace())
         ++i;
