@@ -1,66 +1,37 @@
 #include "mainwindow/StatusTexts.h"
 
-#include "common/NumberText.h"
+#include "common/WholeKm.h"
 #include "model/OpenLogbook.h"
 
-#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Whole kilometres; nothing for a text that is no number or too large to add up.
-std::optional<qint64> wholeKm(const QString &text)
-{
-    // Distances are plain digits almost always; read those without building a number text.
-    if (!text.isEmpty() && text.size() <= 12) {
-        qint64 value = 0;
-        bool plain = true;
-        for (const QChar c : text) {
-            if (c < u'0' || c > u'9') {
-                plain = false;
-                break;
-            }
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        if (plain)
-            return value;
-    }
-    const std::optional<double> v = NumberText::toNumber(text);
-    if (!v || std::fabs(*v) > 1e12)
-        return std::nullopt;
-    return static_cast<qint64>(NumberText::roundHalfEven(*v));
-}
-
-} // namespace
 
 namespace StatusTexts {
 
 QString summary(const OpenLogbook &lb)
 {
-    std::optional<qint64> reading;
+    // Exact sums: a distance of any size counts, none drops out or wraps around.
+    std::optional<WholeKm::Number> reading;
     bool readingValid = false;
     if (!lb.dasKFZ.anfangsKM().isEmpty()) {
-        reading = wholeKm(lb.dasKFZ.anfangsKM());
+        reading = WholeKm::rounded(lb.dasKFZ.anfangsKM());
         readingValid = reading.has_value();
     }
-    qint64 privat = 0;
-    qint64 geschaeftlich = 0;
+    WholeKm::Number privat;
+    WholeKm::Number geschaeftlich;
     qint64 count = 0;
     for (const fahrt &f : lb.alleFahrten) {
         if (f.bolIsDeleted())
             continue;
-        const std::optional<qint64> km = wholeKm(f.entfernung());
-        if (!km)
+        const std::optional<WholeKm::Number> km = WholeKm::rounded(f.entfernung());
+        if (km) {
+            (f.bolPrivat() ? privat : geschaeftlich) += *km;
+            if (reading)
+                *reading += *km;
+        } else {
             readingValid = false;
-        const qint64 value = km.value_or(0);
-        if (f.bolPrivat())
-            privat += value;
-        else
-            geschaeftlich += value;
-        if (reading)
-            *reading += value;
+        }
         ++count;
     }
 
@@ -69,11 +40,11 @@ QString summary(const OpenLogbook &lb)
         text = u" "_s;
     } else {
         text = QString::number(count) + u" Fahrt"_s + (count > 1 ? u"en"_s : QString()) + u": "_s
-            + QString::number(privat) + u" km privat, "_s + QString::number(geschaeftlich)
+            + privat.toString() + u" km privat, "_s + geschaeftlich.toString()
             + u" km geschäftlich"_s;
     }
     if (readingValid)
-        text += u" | Aktueller KM-Stand: "_s + QString::number(*reading);
+        text += u" | Aktueller KM-Stand: "_s + reading->toString();
     return text;
 }
 

@@ -46,11 +46,11 @@ CoverPageContent CoverPageContent::populate(
         : QStringLiteral(" ");
 
     const PrintSums sums = PrintSums::compute(logbook, selection);
-    c.kmP = PrintDataCheck::numberText(sums.kmP);
-    c.kmG = PrintDataCheck::numberText(sums.kmG);
+    c.kmP = sums.kmP;
+    c.kmG = sums.kmG;
     if (sums.hasFinalReading) {
         c.kmEndLabel = QStringLiteral("Kilometerstand Ende:");
-        c.kmEndValue = PrintDataCheck::numberText(sums.finalReading);
+        c.kmEndValue = sums.finalReading;
     } else {
         c.kmEndLabel = QStringLiteral(" ");
         c.kmEndValue = QStringLiteral(" ");

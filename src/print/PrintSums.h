@@ -1,18 +1,20 @@
 #pragma once
 
+#include <QString>
+
 class OpenLogbook;
 class PrintSelection;
 
-// The kilometre sums of the cover page over the selected trips that are not deleted.
-// Every addition is brought to a whole number, halves to the even neighbour.
+// The kilometre sums of the cover page over the selected trips that are not deleted,
+// as plain digits. Every addition is brought to a whole number, halves to the even
+// neighbour; the sums are exact whatever the size of the distances.
 class PrintSums
 {
 public:
-    double kmP = 0;
-    double kmG = 0;
-    double startReading = 0;
+    QString kmP = QStringLiteral("0");
+    QString kmG = QStringLiteral("0");
     bool hasFinalReading = false; // only for the whole logbook with both kinds
-    double finalReading = 0;
+    QString finalReading;
 
     // Values that do not read count as 0; PrintDataCheck refuses them beforehand.
     static PrintSums compute(const OpenLogbook &logbook, const PrintSelection &selection);

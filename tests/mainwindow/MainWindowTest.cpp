@@ -170,7 +170,10 @@ TEST_F(MainWindowTest, StatusBarSummaryCountsOnlyTripsNotDeletedAndSurvivesOddNu
         { u"15:000"_s, { u"12"_s }, u"1 Fahrt: 0 km privat, 12 km geschäftlich"_s },
         // a distance that is no number adds nothing, and the reading would be wrong
         { u"100"_s, { u"abc"_s, u"5"_s }, u"2 Fahrten: 0 km privat, 5 km geschäftlich"_s },
-        { u"1e300"_s, { u"99999999999999999999"_s }, u"1 Fahrt: 0 km privat, 0 km geschäftlich"_s },
+        // sums beyond any machine integer stay exact
+        { u"12345678901234567890"_s, { u"99999999999999999999"_s, u"p1,5"_s },
+            u"2 Fahrten: 2 km privat, 99999999999999999999 km geschäftlich"
+            u" | Aktueller KM-Stand: 112345678901234567891"_s },
     };
     for (const auto &c : cases) {
         OpenLogbook book;
