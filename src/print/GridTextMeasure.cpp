@@ -8,8 +8,8 @@ GridTextMeasure::GridTextMeasure(const QFont &font)
 {
 }
 
-int GridTextMeasure::lineCount(const QString &text, int widthTwips) const
+QStringList GridTextMeasure::lines(const QString &text, int widthTwips) const
 {
     const double inner = widthTwips - 2 * PageText::cellPaddingX;
-    return static_cast<int>(PageText::wrap(text, m_metrics, m_font, inner).size());
+    return PageText::wrap(text, m_metrics, m_font, inner);
 }

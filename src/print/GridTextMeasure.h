@@ -5,13 +5,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 
-// Counts the lines of a table cell in the printed table's font, with the same word
+// Breaks a table cell into its lines in the printed table's font, with the same word
 // wrap and inner margins the drawing of the cell uses.
 class GridTextMeasure : public TextLineCounter
 {
 public:
     explicit GridTextMeasure(const QFont &font);
-    int lineCount(const QString &text, int widthTwips) const override;
+    QStringList lines(const QString &text, int widthTwips) const override;
 
 private:
     QFont m_font;

@@ -1,9 +1,12 @@
 #include "print/PagedDeviceTarget.h"
 
+#include <QFile>
 #include <QPagedPaintDevice>
+#include <QPrinter>
 
-PagedDeviceTarget::PagedDeviceTarget(QPagedPaintDevice &device)
+PagedDeviceTarget::PagedDeviceTarget(QPagedPaintDevice &device, const QString &filePath)
     : m_device(device)
+    , m_filePath(filePath)
 {
 }
 
@@ -45,4 +48,16 @@ bool PagedDeviceTarget::finish()
     if (m_painter.isActive() && !m_painter.end())
         m_failed = true;
     return !m_failed;
+}
+
+void PagedDeviceTarget::abort()
+{
+    if (m_painter.isActive()) {
+        if (auto *printer = dynamic_cast<QPrinter *>(&m_device))
+            printer->abort();
+        m_painter.end();
+    }
+    m_failed = true;
+    if (!m_filePath.isEmpty())
+        QFile::remove(m_filePath);
 }

@@ -3,6 +3,7 @@
 #include "print/PrintTarget.h"
 
 #include <QPainter>
+#include <QString>
 
 class QPagedPaintDevice;
 
@@ -12,7 +13,8 @@ class QPagedPaintDevice;
 class PagedDeviceTarget : public PrintTarget
 {
 public:
-    explicit PagedDeviceTarget(QPagedPaintDevice &device);
+    // `filePath` names the file the device writes, removed again by abort().
+    explicit PagedDeviceTarget(QPagedPaintDevice &device, const QString &filePath = {});
     ~PagedDeviceTarget() override;
 
     double paperHeightTwips() const override;
@@ -20,11 +22,13 @@ public:
     bool drawPage(const PageForm &page) override;
     bool endDocument() override { return true; }
     bool finish() override;
+    void abort() override;
 
     int pageCount() const { return m_pages; }
 
 private:
     QPagedPaintDevice &m_device;
+    QString m_filePath;
     QPainter m_painter;
     int m_pages = 0;
     bool m_failed = false;

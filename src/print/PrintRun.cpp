@@ -19,11 +19,22 @@ PrintRun::PrintRun(OpenLogbook &logbook, const Clock &clock)
 }
 
 bool PrintRun::print(const PrintSelection &selection, bool printCover, int copies,
-    PrintTarget &target, const std::function<void(int)> &copyStarting)
+    PrintTarget &target, PrintProgress *progress)
 {
+    m_cancelled = false;
+    const int pages = progress ? (printCover ? 1 : 0)
+            + frmPrintAreaFahrten::pageCount(m_logbook, selection, target.paperHeightTwips())
+                               : 0;
+    const auto stop = [&] {
+        m_cancelled = true;
+        target.abort();
+        return false;
+    };
     for (int copy = 1; copy <= copies; ++copy) {
-        if (copyStarting)
-            copyStarting(copy);
+        int page = 0;
+        const auto printed = [&] { return !progress || progress->pagePrinted(++page); };
+        if (progress)
+            progress->copyStarting(copy, copies, pages);
         frmPrintArea cover;
         cover.populatePrintArea(m_logbook, selection, m_clock.today());
         cover.moveAllElementsXPixelToRight(m_logbook);
@@ -33,17 +44,21 @@ bool PrintRun::print(const PrintSelection &selection, bool printCover, int copie
         cover.moveAllElementsXPixelToLeft(m_logbook);
         if (!ok)
             return false;
+        if (printCover && !printed())
+            return stop();
 
         frmPrintAreaFahrten trips;
-        if (!trips.setValues(m_logbook, selection, cover.printDate(), target)
-            || !target.endDocument())
+        ok = trips.setValues(m_logbook, selection, cover.printDate(), target, printed);
+        if (trips.stopped())
+            return stop();
+        if (!ok || !target.endDocument())
             return false;
     }
     return target.finish();
 }
 
-bool PrintRun::printToPdf(
-    const PrintSelection &selection, bool printCover, int copies, const QString &path)
+bool PrintRun::printToPdf(const PrintSelection &selection, bool printCover, int copies,
+    const QString &path, PrintProgress *progress)
 {
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("Rutavo"));
@@ -51,6 +66,6 @@ bool PrintRun::printToPdf(
     // A quarter inch all round, as most printers leave.
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
         QMarginsF(18, 18, 18, 18), QPageLayout::Point));
-    PagedDeviceTarget target(writer);
-    return print(selection, printCover, copies, target);
+    PagedDeviceTarget target(writer, path);
+    return print(selection, printCover, copies, target, progress);
 }

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class Clock;
 class OpenLogbook;
 class PrintSelection;
 class PrintTarget;
+
+// Follows a print run page by page and may stop it.
+class PrintProgress
+{
+public:
+    virtual ~PrintProgress() = default;
+    // Before each copy; `pages` is the number of pages of one copy.
+    virtual void copyStarting(int copy, int copies, int pages) = 0;
+    // After each page with its number within the copy; false stops the run.
+    virtual bool pagePrinted(int page) = 0;
+};
 
 // The printout of a selection, copy by copy: the cover page as a document of its
 // own (when wanted), then every trip page as a document of its own. Each copy fills
@@ -16,16 +26,18 @@ class PrintRun
 public:
     PrintRun(OpenLogbook &logbook, const Clock &clock);
 
-    // False when the target failed; the pages sent before stay sent.
-    // `copyStarting` is called before each copy with its number from 1.
+    // False when the target failed or `progress` stopped the run; the pages sent
+    // before stay sent. A stopped run aborts the target's open output.
     bool print(const PrintSelection &selection, bool printCover, int copies, PrintTarget &target,
-        const std::function<void(int)> &copyStarting = {});
+        PrintProgress *progress = nullptr);
+    bool cancelled() const { return m_cancelled; }
 
     // The whole printout into one PDF file (A4 portrait, printer-like margins).
-    bool printToPdf(
-        const PrintSelection &selection, bool printCover, int copies, const QString &path);
+    bool printToPdf(const PrintSelection &selection, bool printCover, int copies,
+        const QString &path, PrintProgress *progress = nullptr);
 
 private:
     OpenLogbook &m_logbook;
     const Clock &m_clock;
+    bool m_cancelled = false;
 };

@@ -21,6 +21,9 @@ public:
     virtual bool endDocument() = 0;
     // Ends the whole printout; pages not yet ended are sent or written.
     virtual bool finish() { return endDocument(); }
+    // Stops the printout early: an open print job is cancelled and an output file
+    // that would stay unfinished is removed.
+    virtual void abort() { endDocument(); }
 
 protected:
     // Sets the painter up for twips at the device's resolution and paints the form,

@@ -45,3 +45,11 @@ bool PrinterJobTarget::endDocument()
     const bool ended = m_painter.end();
     return ended && m_printer.printerState() != QPrinter::Error;
 }
+
+void PrinterJobTarget::abort()
+{
+    if (!m_painter.isActive())
+        return;
+    m_printer.abort(); // the open job; jobs ended before are with the printer already
+    m_painter.end();
+}

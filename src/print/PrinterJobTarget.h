@@ -17,6 +17,7 @@ public:
     bool beginDocument() override;
     bool drawPage(const PageForm &page) override;
     bool endDocument() override;
+    void abort() override;
 
 private:
     QPrinter &m_printer;

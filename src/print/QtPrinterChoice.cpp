@@ -18,7 +18,7 @@ std::unique_ptr<PrintTarget> QtPrinterChoice::targetFor(QPrinter &printer)
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(false);
     if (printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty())
-        return std::make_unique<PagedDeviceTarget>(printer);
+        return std::make_unique<PagedDeviceTarget>(printer, printer.outputFileName());
     return std::make_unique<PrinterJobTarget>(printer);
 }
 

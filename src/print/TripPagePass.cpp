@@ -68,6 +68,38 @@ std::array<QString, 9> TripPagePass::rowCells(
     return c;
 }
 
+std::vector<TripPageRow> TripPagePass::splitRow(const TripPageRow &row,
+    const std::array<int, 9> &widths, const TextLineCounter &counter, int firstLines,
+    int linesPerPage)
+{
+    constexpr std::array<int, 3> tall { 4, 5, 6 };
+    std::array<QStringList, 3> lines;
+    qsizetype total = 0;
+    for (size_t i = 0; i < tall.size(); ++i) {
+        const auto col = static_cast<size_t>(tall[i]);
+        lines[i] = counter.lines(row.cells[col], widths[col]);
+        total = std::max(total, lines[i].size());
+    }
+
+    std::vector<TripPageRow> pieces;
+    qsizetype start = 0;
+    while (start < total) {
+        const qsizetype take
+            = std::min<qsizetype>(pieces.empty() ? firstLines : linesPerPage, total - start);
+        TripPageRow piece;
+        if (pieces.empty())
+            piece.cells = row.cells; // number, kind, dates, distance and odometer
+        for (size_t i = 0; i < tall.size(); ++i)
+            piece.cells[static_cast<size_t>(tall[i])]
+                = lines[i].mid(start, take).join(crlf);
+        piece.height = std::max(rowHeightMin, lineHeight * static_cast<int>(take));
+        piece.struck = row.struck;
+        pieces.push_back(std::move(piece));
+        start += take;
+    }
+    return pieces;
+}
+
 int TripPagePass::rowHeight(const std::array<QString, 9> &cells, const std::array<int, 9> &widths,
     const TextLineCounter &counter)
 {
@@ -102,6 +134,21 @@ bool TripPagePass::run(const OpenLogbook &logbook, const PrintSelection &selecti
     int nextPage = 2;
     int rowNumber = 1;
     int gridHeight = page.gridHeight();
+    const int emptyHeight = gridHeight;
+    // A share above the form's height breaks pages below the form's edge, and rows are
+    // cut off there as the print settings warn; pieces of a split row always end
+    // within the form.
+    const bool limitWithinForm = limit < tableRoom;
+    const int pieceEnd = static_cast<int>(std::min(limit, static_cast<double>(tableRoom)));
+    constexpr int minPieceLines = rowHeightMin / lineHeight;
+    const int linesPerPage = std::max(minPieceLines, (pieceEnd - emptyHeight) / lineHeight);
+    auto nextPageFor = [&] {
+        if (!sink(page))
+            return false;
+        newPage(nextPage++);
+        gridHeight = page.gridHeight();
+        return true;
+    };
 
     const QList<const fahrt *> sorted = logbook.alleFahrten.getSortedFahrten();
     for (const fahrt *trip : sorted) {
@@ -116,16 +163,35 @@ bool TripPagePass::run(const OpenLogbook &logbook, const PrintSelection &selecti
         row.cells = rowCells(*trip, rowNumber++, odometer, distance, suppressTime);
         row.height = rowHeight(row.cells, page.columnWidths, counter);
         row.struck = trip->bolIsDeleted();
+
+        // A row that would run off the form's bottom moves to a new page when it fits
+        // there whole; one taller than the form is continued over as many as it needs.
+        if (emptyHeight + row.height > tableRoom) {
+            int first = (pieceEnd - gridHeight) / lineHeight;
+            if (first < minPieceLines && !page.rows.empty()) {
+                if (!nextPageFor())
+                    return false;
+                first = linesPerPage;
+            }
+            std::vector<TripPageRow> pieces = splitRow(row, page.columnWidths, counter,
+                std::max(first, minPieceLines), linesPerPage);
+            row = std::move(pieces.back());
+            pieces.pop_back();
+            for (TripPageRow &piece : pieces) {
+                page.rows.push_back(std::move(piece));
+                if (!nextPageFor())
+                    return false;
+            }
+        } else if (limitWithinForm && gridHeight + row.height > tableRoom && !page.rows.empty()) {
+            if (!nextPageFor())
+                return false;
+        }
         gridHeight += row.height;
         page.rows.push_back(std::move(row));
 
         // The row that crosses the limit stays on the page it crossed it on.
-        if (gridHeight > limit) {
-            if (!sink(page))
-                return false;
-            newPage(nextPage++);
-            gridHeight = page.gridHeight();
-        }
+        if (gridHeight > limit && !nextPageFor())
+            return false;
     }
     return sink(page);
 }

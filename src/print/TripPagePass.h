@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class OpenLogbook;
 class PrintSelection;
@@ -21,6 +22,9 @@ public:
     static constexpr int rowHeightMin = 500;
     static constexpr int lineHeight = 250; // half the minimum row height
     static constexpr int breakLength = 18;
+    // The table's height the trip page form can show: from the table's top to the
+    // form's bottom edge.
+    static constexpr int tableRoom = 15630 - 720;
 
     // Called with each full page; returning false stops the pass (a printer failure).
     using PageSink = std::function<bool(const TripPage &)>;
@@ -36,6 +40,13 @@ public:
     // Grows from the minimum height by whole lines of the place and purpose cells.
     static int rowHeight(const std::array<QString, 9> &cells, const std::array<int, 9> &widths,
         const TextLineCounter &counter);
+
+    // Cuts a row too tall for any page into pieces of whole lines of its place and
+    // purpose cells: the first piece takes `firstLines` lines and keeps the other
+    // cells, every further piece at most `linesPerPage`.
+    static std::vector<TripPageRow> splitRow(const TripPageRow &row,
+        const std::array<int, 9> &widths, const TextLineCounter &counter, int firstLines,
+        int linesPerPage);
 
     // Runs the pass and hands every page to `sink`; fails when the sink fails. The
     // values must have passed PrintDataCheck.

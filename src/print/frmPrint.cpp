@@ -20,7 +20,6 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,8 +106,9 @@ frmPrint::frmPrint(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
 
     cmdPrintSettings = new QPushButton(QStringLiteral("Einstellungen"));
     cmdPreview = new QPushButton(QStringLiteral("&Vorschau"));
-    cmdPrint = new QPushButton(
-        style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Drucken"));
+    cmdPrint = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print"),
+                                   QIcon(QStringLiteral(":/mainwindow/icons/drucken.png"))),
+        QStringLiteral("&Drucken"));
     cmdPrint->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"));
     auto *buttons = new QHBoxLayout;
@@ -170,18 +170,18 @@ void frmPrint::printRun()
     }
 
     bool ok = false;
+    bool cancelled = false;
     {
         BusyCursor busy;
+        hide();
         frmPrinting printing(parentWidget());
+        printing.showPainted();
         PrintRun run(m_logbook, m_clock);
-        ok = run.print(sel, chkPrintCover->isChecked(), chosen->copies, *chosen->target, [&](int) {
-            hide();
-            printing.show();
-            printing.repaint();
-        });
+        ok = run.print(sel, chkPrintCover->isChecked(), chosen->copies, *chosen->target, &printing);
+        cancelled = run.cancelled();
         printing.close();
     }
-    if (!ok)
+    if (!ok && !cancelled)
         m_prompter.message(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten.\r\n"
                                           "Bitte vergewissern Sie sich, dass der Drucker korrekt "
                                           "angeschlossen und installiert ist."),

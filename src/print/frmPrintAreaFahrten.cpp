@@ -10,11 +10,60 @@
 #include "print/frmPrintArea.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
+
+static_assert(frmPrintAreaFahrten::heightTwips - frmPrintAreaFahrten::gridTop
+    == TripPagePass::tableRoom);
 
 namespace {
 const QColor silver(0xC0, 0xC0, 0xC0);
+
+QFont tableFont()
+{
+    return PageText::font(QStringLiteral("Arial"), 9);
 }
+
+// Number, distance and odometer: a number broken over two lines reads as two numbers.
+bool isNumberColumn(int col)
+{
+    return col == 0 || col == 7 || col == 8;
+}
+
+// Draws each line of a number cell on one line: into the cell's padding when it is
+// too wide for the inner width, and in a smaller font when it is wider than the cell.
+void drawUnbroken(QPainter &painter, const QRectF &cell, const QString &text, const QFont &font)
+{
+    constexpr double edge = 8; // keeps the text off the grid lines
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QFontMetricsF metrics(font);
+    double y = cell.top() + PageText::cellPaddingTop;
+    for (const QString &line : t.split(QLatin1Char('\n'))) {
+        if (y >= cell.bottom())
+            break;
+        const double advance = metrics.horizontalAdvance(line);
+        double x = cell.left() + PageText::cellPaddingX;
+        if (advance > cell.width() - 2 * PageText::cellPaddingX) {
+            x = cell.left() + edge;
+            const double room = cell.width() - 2 * edge;
+            if (advance > room) {
+                QFont smaller = font;
+                smaller.setPixelSize(
+                    std::max(1, static_cast<int>(font.pixelSize() * room / advance)));
+                painter.save();
+                painter.setFont(smaller);
+                painter.drawText(QPointF(x, y + metrics.ascent()), line);
+                painter.restore();
+                y += metrics.lineSpacing();
+                continue;
+            }
+        }
+        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        y += metrics.lineSpacing();
+    }
+}
+} // namespace
 
 frmPrintAreaFahrten::frmPrintAreaFahrten()
     : m_printGrid(2, 9)
@@ -37,7 +86,7 @@ frmPrintAreaFahrten::frmPrintAreaFahrten()
     m_elements << header << line;
 
     m_printGrid.setRedraw(false); // never shown in a view
-    m_gridFont = PageText::font(QStringLiteral("Arial"), 9);
+    m_gridFont = tableFont();
     m_printGrid.setFont(m_gridFont);
     m_printGrid.setRowHeightMin(TripPagePass::rowHeightMin);
     m_printGrid.setWordWrap(true);
@@ -46,14 +95,31 @@ frmPrintAreaFahrten::frmPrintAreaFahrten()
 }
 
 bool frmPrintAreaFahrten::setValues(OpenLogbook &logbook, const PrintSelection &selection,
-    const QString &printDate, PrintTarget &target)
+    const QString &printDate, PrintTarget &target, const std::function<bool()> &pagePrinted)
 {
+    m_stopped = false;
     const GridTextMeasure measure(m_gridFont);
     return TripPagePass::run(logbook, selection, printDate, target.paperHeightTwips(), measure,
         [&](const TripPage &page) {
             showPage(page);
-            return printPage(logbook, target);
+            if (!printPage(logbook, target))
+                return false;
+            m_stopped = pagePrinted && !pagePrinted();
+            return !m_stopped;
         });
+}
+
+int frmPrintAreaFahrten::pageCount(
+    const OpenLogbook &logbook, const PrintSelection &selection, double paperHeightTwips)
+{
+    const GridTextMeasure measure(tableFont());
+    int pages = 0;
+    TripPagePass::run(logbook, selection, QString(), paperHeightTwips, measure,
+        [&](const TripPage &) {
+            ++pages;
+            return true;
+        });
+    return pages;
 }
 
 void frmPrintAreaFahrten::showPage(const TripPage &page)
@@ -141,6 +207,11 @@ void frmPrintAreaFahrten::paintGrid(QPainter &painter) const
                     current = f;
                 }
                 const double inner = w - 2 * PageText::cellPaddingX;
+                if (r >= 2 && isNumberColumn(c)) {
+                    drawUnbroken(painter, QRectF(x, y, w, h), text, fonts[f]);
+                    x += w;
+                    continue;
+                }
                 const QStringList lines = PageText::wrap(text, metrics[f], fonts[f], inner);
                 const Qt::Alignment a = GridModel::toQtAlignment(g.cellAlignment(r, c));
                 double top = y + PageText::cellPaddingTop;

@@ -6,6 +6,7 @@
 #include "print/TripPage.h"
 
 #include <QList>
+#include <functional>
 
 class OpenLogbook;
 class PrintSelection;
@@ -25,9 +26,15 @@ public:
     frmPrintAreaFahrten();
 
     // Prints every trip page of the selection, each as a document of its own.
-    // False when the target failed.
+    // `pagePrinted` is asked after each page whether to go on. False when the target
+    // failed or the run was stopped (then stopped() is true).
     bool setValues(OpenLogbook &logbook, const PrintSelection &selection, const QString &printDate,
-        PrintTarget &target);
+        PrintTarget &target, const std::function<bool()> &pagePrinted = {});
+    bool stopped() const { return m_stopped; }
+
+    // The number of trip pages the selection takes on paper of this height.
+    static int pageCount(
+        const OpenLogbook &logbook, const PrintSelection &selection, double paperHeightTwips);
 
     // Fills the form with one page: newPage, then the page's rows.
     void showPage(const TripPage &page);
@@ -45,4 +52,5 @@ private:
     QList<PageElement> m_elements; // header and Line1
     GridModel m_printGrid;
     QFont m_gridFont;
+    bool m_stopped = false;
 };

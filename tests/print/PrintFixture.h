@@ -30,6 +30,7 @@ public:
     bool drawPage(const PageForm &page) override { return m_to.drawPage(page); }
     bool endDocument() override { return m_to.endDocument(); }
     bool finish() override { return m_to.finish(); }
+    void abort() override { m_to.abort(); }
 
 private:
     PrintTarget &m_to;

@@ -138,7 +138,16 @@ bool RecordingTarget::drawPage(const PageForm &page)
     RecordingDevice device(pages.last());
     QPainter painter(&device);
     paintForm(painter, device, page);
+    painter.end();
+    if (afterPage)
+        afterPage(static_cast<int>(pages.size()) - 1);
     return true;
+}
+
+void RecordingTarget::abort()
+{
+    log << QStringLiteral("abort");
+    m_open = false;
 }
 
 bool RecordingTarget::endDocument()

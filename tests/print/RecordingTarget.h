@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QStringList>
+#include <functional>
 
 // What one page showed, in twips: every text item with its baseline start and font,
 // and every line and rectangle.
@@ -33,18 +34,20 @@ struct DrawnPage
 };
 
 // A print target for tests: draws every page onto a 1440 dpi recording device, so
-// device units are twips, and logs the document calls ("begin", "page", "end").
+// device units are twips, and logs the document calls ("begin", "page", "end", "abort").
 class RecordingTarget : public PrintTarget
 {
 public:
     double paperHeight = 16838; // A4 portrait
     int failAtPage = -1; // drawPage fails for this page number (from 0)
+    std::function<void(int)> afterPage; // called with each drawn page's number (from 0)
 
     double paperHeightTwips() const override { return paperHeight; }
     bool beginDocument() override;
     bool drawPage(const PageForm &page) override;
     bool endDocument() override;
     bool finish() override { return true; }
+    void abort() override;
 
     QStringList log;
     QList<DrawnPage> pages;
