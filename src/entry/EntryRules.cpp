@@ -1,5 +1,6 @@
 #include "entry/EntryRules.h"
 
+#include "common/WholeKm.h"
 #include "model/Fahrten.h"
 
 namespace EntryRules {
@@ -39,6 +40,18 @@ bool isWholeNumber(const QString &text)
     if (!t.isEmpty() && (t.front() == QLatin1Char('+') || t.front() == QLatin1Char('-')))
         t = t.mid(1);
     return allDigits(t);
+}
+
+bool withinDistanceLimit(const QString &text)
+{
+    if (!isWholeNumber(text))
+        return false;
+    QStringView t = QStringView(text).trimmed();
+    if (t.front() == QLatin1Char('+') || t.front() == QLatin1Char('-'))
+        t = t.mid(1);
+    while (t.size() > 1 && t.front() == QLatin1Char('0'))
+        t = t.mid(1);
+    return t.size() <= 9 && t.toInt() <= WholeKm::kMaxDistance;
 }
 
 bool departureBeforeArrival(QDate abfahrtsdatum, const QString &abfahrtszeit, QDate ankunftsdatum,

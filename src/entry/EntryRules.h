@@ -19,6 +19,9 @@ std::optional<QString> normalizedTime(const QString &text);
 // Blanks at either end aside: an optional sign followed by one or more digits.
 bool isWholeNumber(const QString &text);
 
+// A whole number (as isWholeNumber) of at most WholeKm::kMaxDistance either way.
+bool withinDistanceLimit(const QString &text);
+
 // Departure strictly before arrival: an earlier day, or the same day and an earlier
 // time text (texts of the form hh:mm compare in the order of time).
 bool departureBeforeArrival(QDate abfahrtsdatum, const QString &abfahrtszeit, QDate ankunftsdatum,

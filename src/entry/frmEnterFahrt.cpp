@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -243,7 +245,13 @@ void frmEnterFahrt::buildUi()
     connect(createFahrtenButton, &QPushButton::clicked, this, [this] { createFahrten(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cancel2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Vorlagen, &QComboBox::textActivated, this, &frmEnterFahrt::chooseVorlage);
+    // The combo also "activates" a matching entry when the focus leaves it (opening the
+    // drop-down included); only the user's own choice may fill the fields.
+    Vorlagen->installEventFilter(this);
+    connect(Vorlagen, &QComboBox::textActivated, this, [this](const QString &name) {
+        if (!m_vorlagenLosingFocus)
+            chooseVorlage(name);
+    });
     connect(newVorlage, &QLabel::linkActivated, this, [this] { openVorlagenEditor(); });
     connect(noTime, &QLabel::linkActivated, this, [this] { openAppSettings(); });
     connect(abfahrtsdatum, &DatePicker::userChanged, this, [this](QDate d) {
@@ -252,6 +260,16 @@ void frmEnterFahrt::buildUi()
     });
     connect(
         ankunftsdatum, &DatePicker::userChanged, this, [this] { m_ankunftsdatumChanged = true; });
+}
+
+bool frmEnterFahrt::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Vorlagen && event->type() == QEvent::FocusOut && !m_vorlagenLosingFocus) {
+        const QScopedValueRollback guard(m_vorlagenLosingFocus, true);
+        static_cast<QObject *>(Vorlagen)->event(event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int frmEnterFahrt::twipsToPixels(int twips) const
@@ -449,7 +467,8 @@ bool frmEnterFahrt::checkFahrtInput(bool isMulti)
             m_prompter, entfernung, QStringLiteral("Bitte geben Sie die Entfernung an."))
         || !modTools::checkTextWholeNumber(m_prompter, entfernung,
             QStringLiteral("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne "
-                           "Kommastellen an.")))
+                           "Kommastellen an."))
+        || !modTools::checkDistanceLimit(m_prompter, entfernung))
         return false;
     if (!isMulti) {
         return modTools::checkDepartureBeforeArrival(m_prompter, abfahrtsdatum, abfahrtszeit,
@@ -529,6 +548,7 @@ bool frmEnterFahrt::saveWithReturnTrip()
 int frmEnterFahrt::createFahrten()
 {
     int count = 0;
+    QStringList fullDays;
     {
         BusyCursor busy;
         if (!checkFahrtInput(true))
@@ -541,8 +561,15 @@ int frmEnterFahrt::createFahrten()
             EntryRules::seriesDays(vonDatum->value(), bisDatum->value(), ticked)) {
             m_currD = day;
             const QString datum = EntryRules::dateText(day);
-            if (autoTimes)
+            if (autoTimes) {
                 setNextTimesForDate(datum);
+                // After a trip departing 23:15 or later the day has no quarter hour left.
+                if (!EntryRules::departureBeforeArrival(
+                        day, abfahrtszeit->currentText(), day, ankunftszeit->currentText())) {
+                    fullDays.append(datum);
+                    continue;
+                }
+            }
             const Fahrten::AddResult added
                 = m_logbook.alleFahrten.Add(datum, abfahrtszeit->currentText(), datum,
                     ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(),
@@ -556,12 +583,22 @@ int frmEnterFahrt::createFahrten()
             ++count;
         }
     }
+    const QString skipped = fullDays.isEmpty()
+        ? QString()
+        : QStringLiteral("\r\n\r\nAn diesen Tagen ist nach der letzten Fahrt keine weitere "
+                         "Fahrt mehr möglich, für sie wurde keine Fahrt erstellt: ")
+            + fullDays.join(QStringLiteral(", "));
     if (count > 0) {
         m_prompter.message(QStringLiteral("Es wurden insgesamt %1 Fahrten für den angegebenen "
                                           "Zeitraum erstellt.")
-                               .arg(count),
+                                   .arg(count)
+                + skipped,
             QStringLiteral("Fertig"), Prompter::Icon::Information, Prompter::Buttons::Ok);
         accept();
+    } else if (!fullDays.isEmpty()) {
+        m_prompter.message(QStringLiteral("Es konnten keine Fahrten erstellt werden.") + skipped,
+            QStringLiteral("Kein Fahrten erstellt"), Prompter::Icon::Information,
+            Prompter::Buttons::Ok);
     } else {
         m_prompter.message(QStringLiteral("Der angegebene Zeitraum für die Fahrten\r\n"
                                           "beinhaltet keinen der ausgwählten Wochentage.\r\n"

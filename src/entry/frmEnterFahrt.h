@@ -83,6 +83,9 @@ public:
     QPushButton *cancel2 = nullptr;
     QPushButton *createFahrtenButton = nullptr; // "&Fahrten erstellen"
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildUi();
     void layoutForUse();
@@ -105,5 +108,6 @@ private:
     QString m_noTimeCaption;
     bool m_isMulti = false;
     bool m_ankunftsdatumChanged = false;
+    bool m_vorlagenLosingFocus = false;
     QDate m_currD; // the day being created while a series runs
 };

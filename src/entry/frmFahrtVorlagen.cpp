@@ -182,7 +182,8 @@ bool frmFahrtVorlagen::checkVorlageInput()
     if (!entfernung->text().isEmpty()) {
         distanceOk = modTools::checkTextWholeNumber(m_prompter, entfernung,
             QStringLiteral("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne "
-                           "Kommastellen an."));
+                           "Kommastellen an."))
+            && modTools::checkDistanceLimit(m_prompter, entfernung);
     }
     if (!abfahrtsort->text().isEmpty() || !ankunftsort->text().isEmpty()
         || !fahrtzweck->text().isEmpty() || !entfernung->text().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "common/Prompter.h"
+#include "common/WholeKm.h"
 #include "entry/EntryRules.h"
 
 #include <QCheckBox>
@@ -47,6 +48,15 @@ bool checkTextNumeric(Prompter &prompter, QLineEdit *field, const QString &messa
 bool checkTextWholeNumber(Prompter &prompter, QLineEdit *field, const QString &message)
 {
     return EntryRules::isWholeNumber(field->text()) || refuse(prompter, field, message);
+}
+
+bool checkDistanceLimit(Prompter &prompter, QLineEdit *field)
+{
+    return EntryRules::withinDistanceLimit(field->text())
+        || refuse(prompter, field,
+            QStringLiteral("Die Entfernung einer Fahrt darf höchstens %1 km betragen.\r\n\r\n"
+                           "Bitte korrigieren Sie die Entfernung.")
+                .arg(WholeKm::kMaxDistance));
 }
 
 bool checkTimeFormat(Prompter &prompter, QComboBox *combo, const QString &message)

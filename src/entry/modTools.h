@@ -23,6 +23,9 @@ bool checkComboNotEmpty(Prompter &prompter, QComboBox *combo, const QString &mes
 bool checkTextNumeric(Prompter &prompter, QLineEdit *field, const QString &message);
 // An optional sign and digits only. Focus goes to the field on failure.
 bool checkTextWholeNumber(Prompter &prompter, QLineEdit *field, const QString &message);
+// A whole number of at most WholeKm::kMaxDistance kilometres either way. Focus goes to
+// the field on failure.
+bool checkDistanceLimit(Prompter &prompter, QLineEdit *field);
 
 // The combo's text must be a time of day hh:mm or h:mm; h:mm is completed to hh:mm in
 // the combo. On failure `message` is shown with the format hint; the focus stays.

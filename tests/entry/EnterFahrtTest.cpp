@@ -1,6 +1,7 @@
 #include "EntryFixture.h"
 #include "entry/modTools.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -630,4 +631,177 @@ TEST(modTools, NumberKeysAndNumbers)
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().text, QStringLiteral("Zahl!"));
     EXPECT_EQ(prompter.last().title, QStringLiteral("Fehleingabe"));
+}
+
+TEST_F(EntryFixture, TemplateFillsOnlyWhenChosenNotOnFocusChanges)
+{
+    for (const char *name : { "Aaa Neu", "Bbb", "Büro", "Kunde Alpha", "Nur Zweck" })
+        logbook.alleVorlagen.Add(s(name), s("Hier"), s("Dort"), s("Besuch"), s("12"), false);
+    auto dlg = open();
+    QLineEdit *vorlage = dlg->Vorlagen->lineEdit();
+    QTest::mouseClick(vorlage, Qt::LeftButton);
+    QTest::keyClicks(vorlage, s("Kunde"));
+    QTest::keyClick(vorlage, Qt::Key_Return);
+    EXPECT_EQ(dlg->abfahrtsort->text(), s("Hier"));
+    EXPECT_EQ(dlg->entfernung->text(), s("12"));
+
+    dlg->ankunftszeit->lineEdit()->selectAll();
+    QTest::keyClicks(dlg->ankunftszeit->lineEdit(), s("10:30"));
+    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    ASSERT_EQ(logbook.alleFahrten.Count(), 1);
+    EXPECT_EQ(prompter.count(), 0);
+
+    QTest::keyClicks(dlg->abfahrtsort, s("Xyz"));
+    QTest::keyClicks(dlg->ankunftsort, s("Qrs"));
+    dlg->ankunftszeit->lineEdit()->selectAll();
+    QTest::keyClicks(dlg->ankunftszeit->lineEdit(), s("11:45"));
+    auto expectTyped = [&] {
+        EXPECT_EQ(dlg->abfahrtsort->text(), s("Xyz"));
+        EXPECT_EQ(dlg->ankunftsort->text(), s("Qrs"));
+        EXPECT_EQ(dlg->fahrtzweck->text(), QString());
+        EXPECT_EQ(dlg->entfernung->text(), QString());
+        EXPECT_EQ(dlg->ankunftszeit->currentText(), s("11:45"));
+    };
+
+    // Into the template box and out again.
+    QTest::mouseClick(vorlage, Qt::LeftButton);
+    EXPECT_TRUE(dlg->Vorlagen->hasFocus());
+    QTest::mouseClick(dlg->fahrtzweck, Qt::LeftButton);
+    EXPECT_TRUE(dlg->fahrtzweck->hasFocus());
+    expectTyped();
+
+    // Opening its list and closing it again.
+    QTest::mouseClick(vorlage, Qt::LeftButton);
+    QTest::keyClick(dlg->Vorlagen, Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->Vorlagen->view()->isVisible(); }));
+    QTest::keyClick(dlg->Vorlagen->view(), Qt::Key_Escape);
+    QTest::mouseClick(dlg->fahrtzweck, Qt::LeftButton);
+    expectTyped();
+
+    // A template's full name typed and left without Enter is no choice either.
+    dlg->Vorlagen->lineEdit()->selectAll();
+    QTest::mouseClick(vorlage, Qt::LeftButton);
+    vorlage->selectAll();
+    QTest::keyClicks(vorlage, s("Bbb"));
+    QTest::keyClick(vorlage, Qt::Key_Tab);
+    expectTyped();
+
+    // Choosing from the list still fills.
+    QTest::mouseClick(vorlage, Qt::LeftButton);
+    QTest::keyClick(dlg->Vorlagen, Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->Vorlagen->view()->isVisible(); }));
+    QTest::keyClick(dlg->Vorlagen->view(), Qt::Key_Down);
+    QTest::keyClick(dlg->Vorlagen->view(), Qt::Key_Return);
+    EXPECT_EQ(dlg->abfahrtsort->text(), s("Hier"));
+    EXPECT_EQ(dlg->entfernung->text(), s("12"));
+}
+
+TEST_F(EntryFixture, SeriesWithSuppressedTimesSkipsADayWithoutAQuarterHourLeft)
+{
+    logbook.settingsSuppressEnterTime = s("true");
+    addTrip(s("04.03.2008"), s("23:15"), s("23:30"));
+    addTrip(s("06.03.2008"), s("23:15"), s("23:50"));
+    auto dlg = open({}, true);
+    QTest::mouseClick(dlg->optPrivat[1], Qt::LeftButton);
+    QTest::keyClicks(dlg->abfahrtsort, s("A"));
+    QTest::keyClicks(dlg->ankunftsort, s("B"));
+    QTest::keyClicks(dlg->fahrtzweck, s("Kunde"));
+    QTest::keyClicks(dlg->entfernung, s("5"));
+    dlg->vonDatum->setDate(day(3));
+    dlg->bisDatum->setDate(day(6));
+    for (size_t weekday : { 1, 2, 3, 4 })
+        QTest::keyClick(dlg->Check1[weekday], Qt::Key_Space);
+    QTest::mouseClick(dlg->createFahrtenButton, Qt::LeftButton);
+
+    ASSERT_EQ(logbook.alleFahrten.Count(), 4);
+    for (int i = 3; i <= 4; ++i) {
+        const fahrt *f = logbook.alleFahrten.Item(i);
+        EXPECT_LT(f->abfahrtszeit(), f->ankunftszeit()) << f->abfahrtsdatum().toStdString();
+        EXPECT_NE(f->abfahrtsdatum(), s("04.03.2008"));
+        EXPECT_NE(f->abfahrtsdatum(), s("06.03.2008"));
+    }
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().title, s("Fertig"));
+    EXPECT_EQ(prompter.last().text,
+        s("Es wurden insgesamt 2 Fahrten für den angegebenen Zeitraum erstellt.\r\n\r\n"
+          "An diesen Tagen ist nach der letzten Fahrt keine weitere Fahrt mehr möglich, für sie "
+          "wurde keine Fahrt erstellt: 04.03.2008, 06.03.2008"));
+    EXPECT_FALSE(dlg->isVisible());
+
+    // Only full days: nothing is created and the dialog stays open.
+    auto again = open({}, true);
+    fillValidTrip(*again);
+    again->vonDatum->setDate(day(4));
+    again->bisDatum->setDate(day(5));
+    QTest::keyClick(again->Check1[2], Qt::Key_Space);
+    QTest::mouseClick(again->createFahrtenButton, Qt::LeftButton);
+    EXPECT_EQ(logbook.alleFahrten.Count(), 4);
+    EXPECT_EQ(prompter.last().title, s("Kein Fahrten erstellt"));
+    EXPECT_EQ(prompter.last().text,
+        s("Es konnten keine Fahrten erstellt werden.\r\n\r\nAn diesen Tagen ist nach der letzten "
+          "Fahrt keine weitere Fahrt mehr möglich, für sie wurde keine Fahrt erstellt: "
+          "04.03.2008"));
+    EXPECT_TRUE(again->isVisible());
+}
+
+TEST_F(EntryFixture, DistanceAboveTheLimitIsRefusedAtInput)
+{
+    auto dlg = open();
+    fillValidTrip(*dlg);
+    dlg->entfernung->clear();
+    QTest::keyClicks(dlg->entfernung, s("99999999999999999999"));
+    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    expectInputError(s("Die Entfernung einer Fahrt darf höchstens 999999 km betragen.\r\n\r\n"
+                       "Bitte korrigieren Sie die Entfernung."));
+    EXPECT_EQ(logbook.alleFahrten.Count(), 0);
+    EXPECT_TRUE(dlg->entfernung->hasFocus());
+    EXPECT_EQ(dlg->entfernung->text(), s("99999999999999999999"));
+
+    prompter.clear();
+    dlg->entfernung->selectAll();
+    QTest::keyClicks(dlg->entfernung, s("1000000"));
+    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    EXPECT_EQ(prompter.count(), 1);
+
+    prompter.clear();
+    dlg->entfernung->selectAll();
+    QTest::keyClicks(dlg->entfernung, s("0999999"));
+    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    EXPECT_EQ(prompter.count(), 0);
+    ASSERT_EQ(logbook.alleFahrten.Count(), 1);
+    EXPECT_EQ(logbook.alleFahrten.Item(1)->entfernung(), s("0999999"));
+}
+
+TEST_F(EntryFixture, DepartureDateTypedInEveryUsualForm)
+{
+    struct Typed
+    {
+        QString keys; // "\t" is the Tab key
+        QDate expected;
+    };
+    const Typed cases[] = {
+        { s("15.04.2026"), QDate(2026, 4, 15) }, { s("15.4.2026"), QDate(2026, 4, 15) },
+        { s("15042026"), QDate(2026, 4, 15) }, { s("10.10.2026"), QDate(2026, 10, 10) },
+        { s("20.11.2026"), QDate(2026, 11, 20) }, { s("1.4.2026"), QDate(2026, 4, 1) },
+        { s("5.6.2026"), QDate(2026, 6, 5) }, { s("15\t4\t2026"), QDate(2026, 4, 15) },
+        { s("15\t04\t2026"), QDate(2026, 4, 15) }, { s("3\t12\t2025"), QDate(2025, 12, 3) },
+    };
+    for (const Typed &c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        auto dlg = open();
+        dlg->abfahrtsdatum->setValue(QDate(2026, 12, 13));
+        dlg->ankunftsdatum->setValue(QDate(2026, 12, 13));
+        QTest::mouseClick(dlg->optPrivat[1], Qt::LeftButton);
+        QTest::keyClick(dlg->optPrivat[1], Qt::Key_Tab); // on to the departure date
+        ASSERT_TRUE(dlg->abfahrtsdatum->hasFocus());
+        for (const QChar k : c.keys) {
+            if (k == u'\t')
+                QTest::keyClick(dlg->abfahrtsdatum, Qt::Key_Tab);
+            else
+                QTest::keyClicks(dlg->abfahrtsdatum, QString(k));
+        }
+        EXPECT_EQ(dlg->abfahrtsdatum->value(), c.expected);
+        EXPECT_EQ(dlg->ankunftsdatum->value(), c.expected); // the arrival follows
+        EXPECT_TRUE(dlg->abfahrtsdatum->hasFocus());
+    }
 }
