@@ -19,6 +19,11 @@ MainStatusBar::MainStatusBar(QWidget *parent)
         label->setContentsMargins(4, 0, 4, 0);
         m_panels[i] = label;
     }
+    // A long summary must neither widen the window nor raise its minimum width: the
+    // panel takes the room it gets and elides, with the full text as tooltip.
+    m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_panels[0]->setMinimumWidth(0);
+    m_panels[0]->installEventFilter(this);
     addWidget(m_panels[0], 1);
     addPermanentWidget(m_panels[1]);
     addPermanentWidget(m_panels[2]);
@@ -28,7 +33,9 @@ MainStatusBar::MainStatusBar(QWidget *parent)
 
 QString MainStatusBar::panelText(int panel) const
 {
-    return panel >= 1 && panel <= 3 ? m_panels[panel - 1]->text() : QString();
+    if (panel == 1)
+        return m_summary;
+    return panel >= 2 && panel <= 3 ? m_panels[panel - 1]->text() : QString();
 }
 
 QLabel *MainStatusBar::panel(int panel) const
@@ -38,13 +45,25 @@ QLabel *MainStatusBar::panel(int panel) const
 
 void MainStatusBar::setPanelTexts(const QString &summary, const QString &mode, const QString &date)
 {
-    m_panels[0]->setText(summary);
+    m_summary = summary;
+    m_panels[0]->setToolTip(summary.trimmed().isEmpty() ? QString() : summary);
+    elideSummary();
     m_panels[1]->setText(mode);
     m_panels[2]->setText(date);
 }
 
+void MainStatusBar::elideSummary()
+{
+    QLabel *label = m_panels[0];
+    const int room = label->contentsRect().width();
+    label->setText(room > 0 ? label->fontMetrics().elidedText(m_summary, Qt::ElideRight, room)
+                            : m_summary);
+}
+
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_panels[0] && event->type() == QEvent::Resize)
+        elideSummary();
     if (watched == m_panels[1] && event->type() == QEvent::MouseButtonRelease) {
         const auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton

@@ -13,7 +13,7 @@ class MainStatusBar : public QStatusBar
 public:
     explicit MainStatusBar(QWidget *parent = nullptr);
 
-    // Panel 1 to 3.
+    // Panel 1 to 3; panel 1's full text, also when it is shown elided.
     QString panelText(int panel) const;
     void setPanelTexts(const QString &summary, const QString &mode, const QString &date);
     QLabel *panel(int panel) const;
@@ -25,5 +25,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void elideSummary();
+
     QLabel *m_panels[3] = {};
+    QString m_summary;
 };

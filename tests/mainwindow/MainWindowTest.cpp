@@ -430,3 +430,25 @@ TEST_F(MainWindowTest, TripListFillsTheWindowButKeepsItsLeastSize)
     EXPECT_EQ(view.width(), px(11123));
     EXPECT_EQ(view.height(), px(800));
 }
+
+TEST_F(MainWindowTest, ALongStatusSummaryNeitherWidensTheWindowNorItsMinimum)
+{
+    frmMain &w = start();
+    const int width = w.width();
+    const int minimum = w.minimumSizeHint().width();
+    lb().dasKFZ.setAnfangsKM(u"123456789012345678901234567890"_s);
+    for (int i = 0; i < 3; ++i)
+        addTrip(u"01.01.2008"_s, u"08:00"_s, u"99999999999999999999999999999999999999"_s, i == 0);
+    w.updateStatusBar();
+    QApplication::processEvents();
+
+    const QString full = panel(1);
+    EXPECT_TRUE(full.endsWith(u"Aktueller KM-Stand: 300000000123456789012345678901234567887"_s))
+        << full.toStdString();
+    QLabel *label = w.statusPanels().panel(1);
+    EXPECT_EQ(label->toolTip(), full);
+    EXPECT_NE(label->text(), full); // shown elided
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(w.width(), width);
+    EXPECT_LE(w.minimumSizeHint().width(), minimum);
+}
