@@ -1,5 +1,5 @@
 // Save, validity check + load, export and a raw read-and-unscramble pass over
-// generated logbooks; prints load/raw and save/raw at the end.
+// generated logbooks, a load of many templates; prints load/raw and save/raw at the end.
 #include "FastestRuns.h"
 #include "export/exportFahrten.h"
 #include "model/OpenLogbook.h"
@@ -172,6 +172,31 @@ void BM_raw(benchmark::State &state)
     }
 }
 
+// Loading a logbook of templates only: each name is checked against those read before it.
+void BM_loadTemplates(benchmark::State &state)
+{
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    const int count = static_cast<int>(state.range(0));
+    auto &f = fixtures[count];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        f->lb = std::make_unique<OpenLogbook>();
+        for (int i = 0; i < count; ++i)
+            f->lb->alleVorlagen.Add(u"Vorlage %1"_s.arg(i), kPlaces[i % kPlaces.size()],
+                kPlaces[(i + 3) % kPlaces.size()], kPurposes[i % kPurposes.size()],
+                QString::number(10 + i % 90), i % 3 == 0);
+        f->logbookPath = f->dir.filePath(u"vorlagen.rtq"_s);
+        if (!modFiles::saveFile(*f->lb, f->logbookPath, true).ok())
+            state.SkipWithError("cannot write");
+    }
+    for (auto _ : state) {
+        OpenLogbook lb;
+        const Result r = modFiles::loadFile(lb, f->logbookPath, true, nullptr);
+        if (!r.ok() || lb.alleVorlagen.Count() != count)
+            state.SkipWithError("load failed");
+    }
+}
+
 // The printout's chronological order of the whole logbook.
 void BM_sorted(benchmark::State &state)
 {
@@ -186,6 +211,7 @@ BENCHMARK(BM_loadKeep)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sorted)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loadTemplates)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

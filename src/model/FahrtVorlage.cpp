@@ -32,7 +32,9 @@ QString dateValueToText(double value)
     const QString time = u"%1:%2:%3"_s.arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                              .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
                              .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    if (days == 0)
+    // The epoch day alone is written as a time; with a time of day it keeps its date, so
+    // the value reads back as a date and not as a bare time.
+    if (days == 0 && seconds == 0)
         return time;
     const QString date = dateValueEpoch().addDays(days).toString(u"dd.MM.yyyy"_s);
     return seconds == 0 ? date : date + u' ' + time;

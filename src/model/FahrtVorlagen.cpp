@@ -1,7 +1,5 @@
 #include "model/FahrtVorlagen.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 const FahrtVorlage &FahrtVorlagen::Add(const QString &newID, const QString &abfahrtsort,
@@ -15,6 +13,7 @@ const FahrtVorlage &FahrtVorlagen::Add(const QString &newID, const QString &abfa
     v.setEntfernung(entfernung);
     v.setBolPrivat(bolPrivat);
     Remove(newID);
+    m_index.insert(newID, m_col.size());
     m_col.push_back(std::move(v));
     return m_col.back();
 }
@@ -38,17 +37,27 @@ Result FahrtVorlagen::addNewVorlage(const FahrtVorlage &newVorlage)
     if (vorlageExists(newVorlage.vorlagenID()))
         return Result::failure(
             u"Die Vorlage \"%1\" ist doppelt vorhanden."_s.arg(newVorlage.vorlagenID()));
+    m_index.insert(newVorlage.vorlagenID(), m_col.size());
     m_col.push_back(newVorlage);
     return Result::success();
 }
 
+void FahrtVorlagen::eraseAt(std::size_t index)
+{
+    m_index.remove(m_col[index].vorlagenID());
+    m_col.erase(m_col.begin() + static_cast<std::ptrdiff_t>(index));
+    for (auto it = m_index.begin(); it != m_index.end(); ++it) {
+        if (it.value() > index)
+            --it.value();
+    }
+}
+
 bool FahrtVorlagen::Remove(const QString &name)
 {
-    const auto it = std::find_if(
-        m_col.begin(), m_col.end(), [&](const FahrtVorlage &v) { return v.vorlagenID() == name; });
-    if (it == m_col.end())
+    const auto it = m_index.constFind(name);
+    if (it == m_index.constEnd())
         return false;
-    m_col.erase(it);
+    eraseAt(it.value());
     return true;
 }
 
@@ -56,7 +65,7 @@ bool FahrtVorlagen::Remove(int position)
 {
     if (position < 1 || position > Count())
         return false;
-    m_col.erase(m_col.begin() + (position - 1));
+    eraseAt(static_cast<std::size_t>(position - 1));
     return true;
 }
 
@@ -75,9 +84,8 @@ int FahrtVorlagen::importVorlagen(const FahrtVorlagen &newFV)
 
 const FahrtVorlage *FahrtVorlagen::Item(const QString &name) const
 {
-    const auto it = std::find_if(
-        m_col.begin(), m_col.end(), [&](const FahrtVorlage &v) { return v.vorlagenID() == name; });
-    return it == m_col.end() ? nullptr : &*it;
+    const auto it = m_index.constFind(name);
+    return it == m_index.constEnd() ? nullptr : &m_col[it.value()];
 }
 
 const FahrtVorlage *FahrtVorlagen::Item(int position) const

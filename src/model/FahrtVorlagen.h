@@ -3,6 +3,7 @@
 #include "common/Result.h"
 #include "model/FahrtVorlage.h"
 
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
@@ -33,5 +34,9 @@ public:
     std::vector<FahrtVorlage>::const_iterator end() const { return m_col.end(); }
 
 private:
+    void eraseAt(std::size_t index);
+
     std::vector<FahrtVorlage> m_col;
+    // Name -> index in m_col, so that loading n templates checks names in O(n).
+    QHash<QString, std::size_t> m_index;
 };

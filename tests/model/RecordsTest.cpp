@@ -89,7 +89,8 @@ TEST(DateValue, TextFormsAndBack)
         { 39391.0, u"05.11.2007"_s },
         { 39391.5, u"05.11.2007 12:00:00"_s },
         { 39391.0 + (8 * 3600 + 15 * 60 + 30) / 86400.0, u"05.11.2007 08:15:30"_s },
-        { 0.25, u"06:00:00"_s },
+        { 0.25, u"30.12.1899 06:00:00"_s },
+        { 14.5 / 24, u"30.12.1899 14:30:00"_s },
         { -1.25, u"29.12.1899 06:00:00"_s },
     };
     for (const auto &c : cases) {
@@ -100,6 +101,7 @@ TEST(DateValue, TextFormsAndBack)
     }
 
     EXPECT_DOUBLE_EQ(*dateValueFromText(u"05.11.07"_s), 39391.0);
+    EXPECT_DOUBLE_EQ(*dateValueFromText(u"06:00:00"_s), 0.25); // older files: the time alone
     EXPECT_DOUBLE_EQ(*dateValueFromText(u"05.11.95"_s), 35008.0);
     for (const QString &bad :
         { u""_s, u" "_s, u"31.02.2007"_s, u"Montag"_s, u"05.11.2007 25:00"_s })
@@ -127,6 +129,10 @@ TEST(FahrtVorlagen, AddReplacesAndMovesToTheEnd)
     EXPECT_FALSE(t.Remove(u"B"_s));
     EXPECT_FALSE(t.Remove(3));
     EXPECT_EQ(t.getVorlagenNamen(), (QStringList { u"büro"_s, u"Büro"_s }));
+    // Names still find their template after the ones before it went away.
+    EXPECT_EQ(t.Item(u"Büro"_s), t.Item(2));
+    EXPECT_EQ(t.Item(u"büro"_s), t.Item(1));
+    EXPECT_EQ(t.Item(u"A"_s), nullptr);
 }
 
 TEST(FahrtVorlagen, ImportSkipsExistingNamesAndDropsDates)
