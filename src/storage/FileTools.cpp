@@ -6,10 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -21,33 +26,51 @@ QString displayName(const QString &path)
 }
 
 // A German reason for a file that cannot be created, from what the file system shows.
-QString openFailureReason(const QString &path, const QSaveFile &file)
+QString openFailureReason(const QString &path, int errnum)
 {
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     QString why;
-    if (info.isDir())
-        why = QStringLiteral("An dieser Stelle befindet sich ein Ordner.");
+    if (path.isEmpty())
+        why = u"Es wurde kein Dateiname angegeben."_s;
+    else if (info.isDir())
+        why = u"An dieser Stelle befindet sich ein Ordner."_s;
     else if (!folder.exists())
-        why = QStringLiteral("Der Ordner \"%1\" existiert nicht.")
-                  .arg(displayName(folder.absoluteFilePath()));
+        why = u"Der Ordner \"%1\" existiert nicht."_s.arg(displayName(folder.absoluteFilePath()));
     else if (!folder.isDir())
-        why = QStringLiteral("\"%1\" ist kein Ordner.").arg(displayName(folder.absoluteFilePath()));
-    else if (!folder.isWritable() || (info.exists() && !info.isWritable()))
-        why = QStringLiteral("Es fehlt die Berechtigung zum Schreiben.");
+        why = u"\"%1\" ist kein Ordner."_s.arg(displayName(folder.absoluteFilePath()));
     else
-        why = QStringLiteral("Systemmeldung: %1").arg(file.errorString());
-    return QStringLiteral("Die Datei \"%1\" konnte nicht angelegt werden.\r\n%2")
-        .arg(displayName(path), why);
+        why = FileTools::systemError(errnum);
+    return u"Die Datei \"%1\" konnte nicht angelegt werden.\r\n%2"_s.arg(displayName(path), why);
+}
+
+QString notRegularReason(const QString &path)
+{
+    return u"Die Datei \"%1\" konnte nicht angelegt werden.\r\n\"%1\" ist keine gewöhnliche "
+           u"Datei, sondern ein Gerät, eine Pipe oder ein Socket, und wird nicht ersetzt."_s.arg(
+               displayName(path));
+}
+
+// A free name beside `target` for the temporary file, never longer than a file name may be.
+QByteArray temporaryName(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    const QByteArray base = target.mid(slash + 1);
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(6, 'x');
+    for (char &c : suffix)
+        c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    if (base.size() + 1 + suffix.size() <= NAME_MAX)
+        return folder + base + '.' + suffix;
+    return folder + ".rutavo-" + suffix;
 }
 
 // After the rename the new name lives in the folder's entry; syncing the folder makes the
 // replacement itself survive a power cut. Best effort: some file systems refuse it.
-void syncFolderOf(const QString &path)
+void syncFolderOf(const QByteArray &target)
 {
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folder = target.left(qMax<qsizetype>(target.lastIndexOf('/'), 1));
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -55,50 +78,256 @@ void syncFolderOf(const QString &path)
     ::close(fd);
 }
 
+bool isRegularOrMissing(const QByteArray &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.constData(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 } // namespace
+
+QString FileTools::systemError(int errnum)
+{
+    switch (errnum) {
+    case ENOSPC:
+        return u"Auf dem Datenträger ist kein Platz mehr frei."_s;
+    case EDQUOT:
+        return u"Der zugeteilte Speicherplatz (Quota) ist erschöpft."_s;
+    case EFBIG:
+        return u"Die Datei ist zu groß für dieses Dateisystem."_s;
+    case EACCES:
+        return u"Es fehlt die Berechtigung für diesen Zugriff."_s;
+    case EPERM:
+        return u"Das Betriebssystem erlaubt diesen Vorgang nicht (Berechtigung oder Dateiattribut)."_s;
+    case EROFS:
+        return u"Der Datenträger ist schreibgeschützt."_s;
+    case EIO:
+        return u"Beim Zugriff auf den Datenträger ist ein Ein-/Ausgabefehler aufgetreten."_s;
+    case ENOENT:
+        return u"Die Datei oder der Ordner existiert nicht."_s;
+    case ENOTDIR:
+        return u"Ein Teil des Pfades ist kein Ordner."_s;
+    case EISDIR:
+        return u"An dieser Stelle befindet sich ein Ordner."_s;
+    case ENAMETOOLONG:
+        return u"Der Dateiname oder Pfad ist zu lang."_s;
+    case ELOOP:
+        return u"Der Pfad enthält zu viele symbolische Verknüpfungen."_s;
+    case EBUSY:
+    case ETXTBSY:
+        return u"Die Datei wird gerade verwendet."_s;
+    case EXDEV:
+        return u"Die Datei liegt auf einem anderen Datenträger."_s;
+    case EMFILE:
+    case ENFILE:
+        return u"Es sind zu viele Dateien geöffnet."_s;
+    case ENOMEM:
+        return u"Es ist nicht genug Arbeitsspeicher frei."_s;
+    case EPIPE:
+        return u"Der Empfänger der Ausgabe hat sie geschlossen."_s;
+    case EEXIST:
+        return u"Die Datei existiert bereits."_s;
+    case ENXIO:
+    case ENODEV:
+        return u"Das Gerät ist nicht verfügbar."_s;
+    case 0:
+        return u"Die Ursache ist unbekannt."_s;
+    default:
+        return u"Systemfehler %1 (%2)."_s.arg(errnum).arg(QString::fromLocal8Bit(strerror(errnum)));
+    }
+}
+
+QString FileTools::notAFileReason(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return u"Die Datei \"%1\" existiert nicht."_s.arg(displayName(path));
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return u"\"%1\" ist ein Ordner, keine Datei."_s.arg(displayName(path));
+    return u"\"%1\" ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket."_s
+        .arg(displayName(path));
+}
 
 FileTools::FileTools() = default;
 
 FileTools::~FileTools()
 {
-    if (m_saveFile)
-        m_saveFile->cancelWriting(); // never replace the target with a half-written file
-    m_saveFile.reset();
+    discardFile(); // never replace the target with a half-written file
     CloseImport();
 }
 
 bool FileTools::OpenExport(const QString &filename)
 {
-    if (m_out)
+    if (exportOpen())
         CloseExport();
     m_writeError.clear();
     m_buffer.clear();
+    m_written = 0;
     m_outName = filename;
-    auto file = std::make_unique<QSaveFile>(filename);
-    if (filename.isEmpty() || !file->open(QIODevice::WriteOnly)) {
-        m_writeError = openFailureReason(filename, *file);
+    if (filename.isEmpty()) {
+        m_writeError = openFailureReason(filename, 0);
         return false;
     }
-    m_saveFile = std::move(file);
-    m_out = m_saveFile.get();
+    // A symbolic link stays; the file it leads to is replaced.
+    const QFileInfo info(filename);
+    const QString canonical = info.canonicalFilePath();
+    m_target = QFile::encodeName(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+    struct stat st
+    {
+    };
+    const bool exists = ::stat(m_target.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        m_writeError = openFailureReason(filename, EISDIR);
+        return false;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        m_writeError = notRegularReason(filename);
+        return false;
+    }
+    const QByteArray folder = m_target.left(qMax<qsizetype>(m_target.lastIndexOf('/'), 1));
+    // An unnamed file first: nothing is left behind if the program dies while writing.
+    m_tempName.clear();
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            m_tempName = temporaryName(m_target);
+            fd = ::open(m_tempName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+    }
+    if (fd < 0) {
+        m_writeError = openFailureReason(filename, errno);
+        m_tempName.clear();
+        return false;
+    }
+    if (exists) {
+        // The new file takes over the old one's permissions and, where allowed, its owner.
+        ::fchmod(fd, st.st_mode & 07777);
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not allowed for an ordinary user; the file then belongs to whoever saves it.
+        }
+    }
+    m_fd = fd;
     m_buffer.reserve(kFlushThreshold + 4096);
     return true;
 }
 
+bool FileTools::writeToFile(const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failWrite(systemError(n == 0 ? ENOSPC : errno));
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool FileTools::commitFile()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    const auto fail = [&](const QString &what, int errnum) {
+        m_writeError
+            = u"Die Datei \"%1\" %2\r\n%3"_s.arg(displayName(m_outName), what, systemError(errnum));
+        if (fd >= 0)
+            ::close(fd);
+        if (!m_tempName.isEmpty())
+            ::unlink(m_tempName.constData());
+        m_tempName.clear();
+        return false;
+    };
+    if (::fsync(fd) != 0)
+        return fail(u"konnte nicht vollständig geschrieben werden."_s, errno);
+    if (m_tempName.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray name = temporaryName(m_target);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW)
+                == 0) {
+                m_tempName = name;
+                break;
+            }
+            if (errno != EEXIST)
+                return fail(u"konnte nicht angelegt werden."_s, errno);
+        }
+        if (m_tempName.isEmpty())
+            return fail(u"konnte nicht angelegt werden."_s, EEXIST);
+    }
+    if (::close(fd) != 0) {
+        const int errnum = errno;
+        return fail(u"konnte nicht vollständig geschrieben werden."_s, errnum);
+    }
+    // Something other than a file may have taken the name while writing.
+    if (!isRegularOrMissing(m_target)) {
+        m_writeError = notRegularReason(m_outName);
+        ::unlink(m_tempName.constData());
+        m_tempName.clear();
+        return false;
+    }
+    if (::rename(m_tempName.constData(), m_target.constData()) != 0) {
+        const int errnum = errno;
+        ::unlink(m_tempName.constData());
+        m_tempName.clear();
+        m_writeError = u"Die Datei \"%1\" konnte nicht durch die neue ersetzt werden; sie ist "
+                       u"unverändert.\r\n%2"_s.arg(displayName(m_outName), systemError(errnum));
+        return false;
+    }
+    m_tempName.clear();
+    syncFolderOf(m_target);
+    return true;
+}
+
+void FileTools::discardFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tempName.isEmpty())
+        ::unlink(m_tempName.constData());
+    m_tempName.clear();
+}
+
 bool FileTools::OpenExport(QIODevice &device)
 {
-    if (m_out)
+    if (exportOpen())
         CloseExport();
     m_writeError.clear();
     m_buffer.clear();
+    m_written = 0;
     m_outName.clear();
     if (!device.isOpen() || !device.isWritable()) {
-        m_writeError = QStringLiteral("Die Datei konnte nicht zum Schreiben geöffnet werden.");
+        m_writeError = u"Die Datei konnte nicht zum Schreiben geöffnet werden."_s;
         return false;
     }
     m_out = &device;
     m_buffer.reserve(kFlushThreshold + 4096);
     return true;
+}
+
+void FileTools::setLimits(qsizetype maxLine, qint64 maxFile)
+{
+    m_maxLine = maxLine;
+    m_maxFile = maxFile;
+}
+
+void FileTools::setSection(const QString &label)
+{
+    m_section = label;
+    m_sectionRecord = 0;
 }
 
 void FileTools::InitExport(const QString &linesep, const QString &fieldsep, bool encrypt)
@@ -144,30 +373,51 @@ void FileTools::appendLineBytes(QStringView line, bool scramble)
 
 void FileTools::flushBuffer()
 {
-    if (!m_out || m_buffer.isEmpty())
+    if (!exportOpen() || m_buffer.isEmpty())
         return;
     const qint64 size = m_buffer.size();
+    if (m_maxFile >= 0 && m_written + size > m_maxFile) {
+        failLimit(u"Die Datei wäre größer als %1 MiB und könnte dann nicht mehr geöffnet "
+                  u"werden. Bitte legen Sie für weitere Fahrten ein neues Fahrtenbuch an."_s.arg(
+                      m_maxFile / (1024 * 1024)));
+        return;
+    }
+    m_written += size;
+    if (m_fd >= 0) {
+        writeToFile(m_buffer.constData(), size);
+        m_buffer.resize(0);
+        return;
+    }
     const qint64 written = m_out->write(m_buffer.constData(), size);
     m_buffer.resize(0);
     if (written != size)
-        failWrite(m_out->errorString());
+        failWrite(u"Systemmeldung: %1"_s.arg(m_out->errorString()));
 }
 
-void FileTools::failWrite(const QString &systemReason)
+void FileTools::failWrite(const QString &reason)
+{
+    if (m_writeError.isEmpty() && m_outName.isEmpty())
+        m_writeError
+            = u"Die Ausgabe konnte nicht vollständig geschrieben werden.\r\n%1"_s.arg(reason);
+    else if (m_writeError.isEmpty())
+        m_writeError = u"Die Datei \"%1\" konnte nicht vollständig geschrieben werden.\r\n%2"_s.arg(
+            displayName(m_outName), reason);
+    discardFile();
+    m_out = nullptr; // every later write does nothing
+}
+
+void FileTools::failLimit(const QString &reason)
 {
     if (m_writeError.isEmpty()) {
-        m_writeError = QStringLiteral("Die Datei \"%1\" konnte nicht vollständig geschrieben "
-                                      "werden (ist der Datenträger voll?).\r\nSystemmeldung: %2")
-                           .arg(displayName(m_outName), systemReason);
+        m_writeError = u"Die Datei \"%1\" wurde nicht gespeichert; die bisherige Datei bleibt "
+                       u"unverändert.\r\n%2"_s.arg(displayName(m_outName), reason);
     }
-    if (m_saveFile)
-        m_saveFile->cancelWriting();
-    m_out = nullptr; // every later write does nothing
+    failWrite(QString());
 }
 
 void FileTools::writeLine(const QString &line)
 {
-    if (!m_out)
+    if (!exportOpen())
         return;
     appendLineBytes(line, m_encrypt);
 }
@@ -197,11 +447,11 @@ char *encodeValue(char *dst, QStringView value, bool controlToSpace)
 
 void FileTools::WriteRecord(const QString &blockName, const QStringList &f, bool writeBlockHeaders)
 {
-    if (!m_out)
+    if (!exportOpen())
         return;
     if (writeBlockHeaders)
         writeBlockStart(blockName);
-    if (!m_out)
+    if (!exportOpen())
         return;
     qsizetype room = 0;
     for (const QString &v : f)
@@ -221,7 +471,7 @@ void FileTools::WriteRecord(const QString &blockName, const QStringList &f, bool
 
 void FileTools::WriteFields(std::initializer_list<Field> fields)
 {
-    if (!m_out)
+    if (!exportOpen())
         return;
     qsizetype room = 0;
     for (const Field &f : fields)
@@ -245,6 +495,16 @@ void FileTools::WriteFields(std::initializer_list<Field> fields)
 void FileTools::finishRecordLine(qsizetype start, char *end)
 {
     m_buffer.resize(end - m_buffer.constData());
+    ++m_sectionRecord;
+    if (m_maxLine >= 0 && m_buffer.size() - start > m_maxLine) {
+        failLimit(u"Ein Eintrag (%1, Nr. %2) wäre mit %3 Zeichen länger als die %4 Zeichen, "
+                  u"die eine Zeile haben kann. Bitte kürzen Sie seine Texte."_s
+                      .arg(m_section.isEmpty() ? u"Datensatz"_s : m_section)
+                      .arg(m_sectionRecord)
+                      .arg(m_buffer.size() - start)
+                      .arg(m_maxLine));
+        return;
+    }
     if (m_encrypt)
         modCrypt::encryptBytes(m_buffer.data() + start, m_buffer.size() - start);
     m_buffer.append("\r\n", 2);
@@ -254,7 +514,7 @@ void FileTools::finishRecordLine(qsizetype start, char *end)
 
 void FileTools::writeBlockStart(const QString &name)
 {
-    if (!m_out)
+    if (!exportOpen())
         return;
     appendRaw(m_linesep);
     appendRaw("\r\n");
@@ -270,27 +530,18 @@ void FileTools::writeBlockEnd(const QString &name)
 
 Result FileTools::CloseExport()
 {
-    if (m_out)
+    if (exportOpen())
         flushBuffer();
-    if (m_saveFile) {
-        // commit() flushes the file's own buffer too, but loses a write error that happens
-        // there and would put a short file in place; flushing first catches it.
-        if (m_writeError.isEmpty() && !m_saveFile->flush())
-            failWrite(m_saveFile->errorString());
-        if (m_writeError.isEmpty()) {
-            if (m_saveFile->commit())
-                syncFolderOf(m_outName);
-            else
-                failWrite(m_saveFile->errorString());
-        } else {
-            m_saveFile->cancelWriting();
-        }
-        m_saveFile.reset();
+    if (m_fd >= 0) {
+        if (m_writeError.isEmpty())
+            commitFile();
+        discardFile();
     } else if (auto *file = qobject_cast<QFileDevice *>(m_out)) {
         // A file device keeps a buffer of its own; only its flush shows a full disk.
         if (!file->flush())
-            failWrite(file->errorString());
+            failWrite(u"Systemmeldung: %1"_s.arg(file->errorString()));
     }
+    discardFile();
     m_out = nullptr;
     m_buffer.clear();
     if (!m_writeError.isEmpty())
@@ -301,10 +552,8 @@ Result FileTools::CloseExport()
 bool FileTools::OpenImport(const QString &filename)
 {
     CloseImport();
-    const QFileInfo info(filename);
-    if (filename.isEmpty() || !info.isFile()) {
-        m_readError
-            = QStringLiteral("Die Datei \"%1\" existiert nicht.").arg(displayName(filename));
+    if (const QString why = notAFileReason(filename); !why.isEmpty()) {
+        m_readError = why;
         return false;
     }
     auto file = std::make_unique<QFile>(filename);

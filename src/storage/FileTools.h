@@ -9,14 +9,14 @@
 #include <memory>
 
 class QIODevice;
-class QSaveFile;
 
 // Writer and reader of the line-oriented text files: logbook files (scrambled lines),
 // the settings file and the export file. Windows-1252, CR LF line ends.
 // Writing to a path goes through a temporary file in the same folder that replaces the
-// target only when CloseExport commits it; every write is checked and the first failure
-// is kept as a German reason. Destroying the object closes what is still open; an export
-// that was not closed is discarded, so the old file stays as it was.
+// target only when CloseExport commits it; only a regular file (or a new name) is replaced,
+// never a device, FIFO or folder. Every write is checked and the first failure is kept as a
+// German reason. Destroying the object closes what is still open; an export that was not
+// closed is discarded, so the old file stays as it was.
 class FileTools
 {
 public:
@@ -47,9 +47,20 @@ public:
     void WriteFields(std::initializer_list<Field> fields);
     void writeBlockStart(const QString &name);
     void writeBlockEnd(const QString &name);
+    // Lines longer than `maxLine` bytes or a file larger than `maxFile` bytes fail the
+    // writing, so that nothing is written that the reader would refuse.
+    void setLimits(qsizetype maxLine, qint64 maxFile);
+    // What the records written from now on are, for the message about a line too long.
+    void setSection(const QString &label);
     // Flushes and, for a path, commits. Success only when every byte reached the file.
     Result CloseExport();
-    bool exportOpen() const { return m_out != nullptr; }
+    bool exportOpen() const { return m_out != nullptr || m_fd >= 0; }
+
+    // The German text for a system error number.
+    static QString systemError(int errnum);
+    // Why `path` cannot be read as a file ("existiert nicht", a folder, a device ...), or
+    // an empty text when it is a regular file.
+    static QString notAFileReason(const QString &path);
 
     static QString blockStart(const QString &s) { return QLatin1Char('[') + s + QLatin1Char(']'); }
     static QString blockEnd(const QString &s) { return blockStart(s); }
@@ -79,11 +90,22 @@ private:
     char *appendSeparator(char *p) const;
     void finishRecordLine(qsizetype start, char *end);
     void failWrite(const QString &reason);
+    void failLimit(const QString &reason);
+    bool writeToFile(const char *data, qint64 size);
+    bool commitFile();
+    void discardFile();
 
-    // writing
-    std::unique_ptr<QSaveFile> m_saveFile;
+    // writing: either a device (m_out) or an unnamed or temporary file (m_fd) for m_target
     QIODevice *m_out = nullptr;
+    int m_fd = -1;
+    QByteArray m_target; // the file that is replaced, symbolic links resolved
+    QByteArray m_tempName; // the temporary file's name when it has one from the start
     QString m_outName;
+    qint64 m_written = 0;
+    qsizetype m_maxLine = -1;
+    qint64 m_maxFile = -1;
+    QString m_section;
+    int m_sectionRecord = 0;
     QByteArray m_buffer;
     QString m_writeError;
     QByteArray m_linesep;

@@ -18,7 +18,10 @@ class LogbookLineReader
 {
 public:
     static constexpr qint64 maxFileSize = qint64(64) * 1024 * 1024;
-    static constexpr qsizetype maxLineLength = 64 * 1024;
+    // Above the longest record the program writes with every text at its input limit
+    // (a trip: 32,767 characters in each of its texts, under 400,000 bytes); the save
+    // refuses longer lines, so every file it writes opens again.
+    static constexpr qsizetype maxLineLength = 512 * 1024;
 
     // `device` must be open for reading.
     explicit LogbookLineReader(QIODevice &device);
@@ -36,6 +39,8 @@ public:
 
     // After next() returned false: success for a logbook file, else why it is none.
     Result result() const;
+    // next() stopped before the end: a read error or a limit, not the file's content.
+    bool stoppedEarly() const { return m_failed; }
 
 private:
     // Moves the unread rest of the buffer to its start and reads a chunk behind it.

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -845,19 +846,14 @@ Result readFile(const QString &path, Scope scope, modFiles::LogbookData *out, bo
 {
     if (notALogbook)
         *notALogbook = false;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
-        return notLogbook(notALogbook,
-            Result::failure(
-                u"Die Datei \"%1\" existiert nicht."_s.arg(QDir::toNativeSeparators(path))));
-    }
+    if (const QString why = FileTools::notAFileReason(path); !why.isEmpty())
+        return notLogbook(notALogbook, Result::failure(why));
     QFile file(path);
     // Unbuffered: the reader asks for large chunks and keeps its own buffer.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return notLogbook(notALogbook,
-            Result::failure(
-                u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\nSystemmeldung: %2"_s.arg(
-                    QDir::toNativeSeparators(path), file.errorString())));
+            Result::failure(u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\n%2"_s.arg(
+                QDir::toNativeSeparators(path), FileTools::systemError(errno))));
     }
     return readDevice(file, scope, out, notALogbook);
 }
@@ -1067,27 +1063,40 @@ Result readVorlagenFromFile(const QString &path, FahrtVorlagen &out, bool *notAL
 Result readUnscrambledLines(const QString &path, QStringList &lines)
 {
     lines.clear();
-    FileTools ft;
-    if (!ft.OpenImport(path))
-        return Result::failure(ft.readError());
-    for (QString line = ft.ReadLine(); line != FileTools::eofMarker(); line = ft.ReadLine())
-        lines << modCrypt::decryptLine(line);
-    if (!ft.readError().isEmpty())
-        return Result::failure(ft.readError(), static_cast<int>(lines.size()) + 1);
-    return Result::success();
+    if (const QString why = FileTools::notAFileReason(path); !why.isEmpty())
+        return Result::failure(why);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return Result::failure(u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\n%2"_s.arg(
+            QDir::toNativeSeparators(path), FileTools::systemError(errno)));
+    }
+    // The same reader and limits as a load, so that what is shown is what would open.
+    LogbookLineReader reader(file);
+    QByteArrayView line;
+    while (reader.next(line))
+        lines << Windows1252::decode(line);
+    // Any other file shows what it holds, even when it is no logbook.
+    return reader.stoppedEarly() ? reader.result() : Result::success();
 }
 
 void writeLogbook(const OpenLogbook &lb, FileTools &ft)
 {
     ft.InitExport(u"\r\n"_s, u"|"_s, true);
+    // Nothing is written that the reader would refuse: such a save fails instead.
+    ft.setLimits(maxLineLength, maxFileSize);
     modCrypt::initCrypt();
+    ft.setSection(u"Einstellungen"_s);
     ft.WriteRecord(kSettings, lb.dieEinstellungen.toFileData(), true);
+    ft.setSection(u"Fahrer"_s);
     ft.WriteRecord(kPerson, lb.diePerson.toFileData(), true);
+    ft.setSection(u"Fahrzeug"_s);
     ft.WriteRecord(kCar, lb.dasKFZ.toFileData(), true);
+    ft.setSection(u"Vorlagen"_s);
     ft.writeBlockStart(kTemplates);
     for (const FahrtVorlage &v : lb.alleVorlagen)
         ft.WriteRecord(kTemplates, v.toFileData(), false);
     ft.writeBlockEnd(kTemplates);
+    ft.setSection(u"Fahrten"_s);
     ft.writeBlockStart(kVoyages);
     // The fields of fahrt::toFileData, without building its list for each of up to 32,767
     // trips; a test holds the two to the same bytes.

@@ -117,6 +117,13 @@ TEST_P(SaveFault, LeavesThePreviousFileAndTheLogbookAsTheyWere)
     EXPECT_TRUE(r.message().contains(QStringLiteral("konnte nicht"))
         || r.message().contains(QStringLiteral("Ordner")))
         << qPrintable(r.message());
+    // The reason names the real cause.
+    const QString cause = c.fault == Fault::DiskFull ? QStringLiteral("kein Platz mehr frei")
+        : c.fault == Fault::WriteError               ? QStringLiteral("Ein-/Ausgabefehler")
+        : c.fault == Fault::Rename                   ? QStringLiteral("ersetzt")
+                                                     : QString();
+    EXPECT_TRUE(r.message().contains(cause)) << qPrintable(r.message());
+    EXPECT_FALSE(r.message().contains(QStringLiteral("voll?"))) << qPrintable(r.message());
     EXPECT_EQ(readBytes(m_path), m_oldBytes);
     EXPECT_EQ(listing(m_dir.path()), m_before) << "stray or changed files";
     EXPECT_TRUE(m_lb.globalHasChanged);

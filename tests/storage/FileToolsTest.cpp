@@ -7,8 +7,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Qt::StringLiterals;
 
@@ -158,4 +162,92 @@ TEST(FileTools, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(readAll(target), "neu\r\n");
     EXPECT_EQ(QFile::permissions(target) & QFileDevice::Permissions(0x7077),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+}
+
+TEST(FileTools, OnlyARegularFileOrANewNameIsReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"fifo.rtq"_s);
+    const QString device = dir.filePath(u"null.csv"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    // A null device of our own, never the system's.
+    ASSERT_EQ(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const QString link = dir.filePath(u"verweis.rtq"_s);
+    ASSERT_TRUE(QFile::link(fifo, link));
+
+    for (const QString &path : { fifo, device, link }) {
+        FileTools ft;
+        EXPECT_FALSE(ft.OpenExport(path));
+        const Result r = ft.CloseExport();
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.message().contains(u"keine gewöhnliche Datei"_s))
+            << r.message().toStdString();
+    }
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // Reading names what the path is instead of saying it does not exist.
+    FileTools in;
+    EXPECT_FALSE(in.OpenImport(fifo));
+    EXPECT_TRUE(in.readError().contains(u"keine gewöhnliche Datei"_s));
+    EXPECT_FALSE(in.OpenImport(dir.path()));
+    EXPECT_TRUE(in.readError().contains(u"ist ein Ordner"_s));
+}
+
+TEST(FileTools, LongestFileNamesSaveAgainAndAgain)
+{
+    QTemporaryDir dir;
+    // 255 bytes, the most a name may have: "ü" takes two.
+    for (const QString &name :
+        { QString(251, u'a') + u".rtq"_s, QString(125, u'ü') + u"x.rtq"_s }) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const QString path = dir.filePath(name);
+        for (int round = 0; round < 3; ++round) {
+            FileTools ft;
+            ASSERT_TRUE(ft.OpenExport(path)) << round;
+            ft.InitExport(u"\r\n"_s, u"|"_s, false);
+            ft.writeLine(u"Runde %1"_s.arg(round));
+            const Result r = ft.CloseExport();
+            ASSERT_TRUE(r) << round << r.message().toStdString();
+            EXPECT_EQ(readAll(path), u"Runde %1\r\n"_s.arg(round).toLatin1());
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
+        QFile::remove(path);
+    }
+}
+
+TEST(FileTools, ASavedFileKeepsItsPermissionsAndLinks)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"buch.rtq"_s);
+    writeFile(target, "alt\r\n");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QString link = dir.filePath(u"verweis.rtq"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+    FileTools ft;
+    ASSERT_TRUE(ft.OpenExport(link));
+    ft.InitExport(u"\r\n"_s, u"|"_s, false);
+    ft.writeLine(u"neu"_s);
+    ASSERT_TRUE(ft.CloseExport());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(target), "neu\r\n");
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(FileTools, SystemErrorsHaveGermanTexts)
+{
+    EXPECT_EQ(FileTools::systemError(ENOSPC), u"Auf dem Datenträger ist kein Platz mehr frei."_s);
+    EXPECT_TRUE(FileTools::systemError(EPERM).contains(u"erlaubt"_s));
+    EXPECT_TRUE(FileTools::systemError(EROFS).contains(u"schreibgeschützt"_s));
+    EXPECT_TRUE(FileTools::systemError(EOVERFLOW).startsWith(u"Systemfehler"_s));
 }

@@ -436,3 +436,75 @@ TEST(ModFiles, ValidityAndTemplates)
     EXPECT_EQ(vorlagen.getVorlagenNamen(), QStringList({ u"Büro"_s, u"mit Datum"_s }));
     EXPECT_EQ(vorlagen.Item(u"mit Datum"_s)->abfahrtsdatum(), 39391.5);
 }
+
+// Every text the dialogs take at its input limit of 32,767 characters.
+TEST(ModFiles, EveryTextAtItsInputLimitSavesAndOpensAgain)
+{
+    const QString full(32767, u'ä');
+    OpenLogbook lb;
+    lb.dieEinstellungen.setBeschreibung(full);
+    lb.diePerson.setFirma(full);
+    lb.diePerson.setVorname(full);
+    lb.diePerson.setNachname(full);
+    lb.diePerson.setPlz(full);
+    lb.diePerson.setOrt(full);
+    lb.diePerson.setLand(full);
+    lb.diePerson.setTelefon(full);
+    lb.dasKFZ.setKennzeichen(full);
+    lb.dasKFZ.setAusstellungsbehoerde(full);
+    FahrtVorlage v;
+    v.setVorlagenID(full);
+    v.setAbfahrtsort(full);
+    v.setAnkunftsort(full);
+    v.setZweck(full);
+    v.setEntfernung(full);
+    v.setAbfahrtszeit(full);
+    v.setAnkunftszeit(full);
+    ASSERT_TRUE(lb.alleVorlagen.addNewVorlage(v).ok());
+    lb.alleFahrten.Add(u"05.11.2007"_s, u"08:00"_s, u"05.11.2007"_s, u"09:00"_s, full, full, full,
+        u"12"_s, false, {});
+    TempLogbook t;
+    const Result saved = modFiles::saveFile(lb, t.path, false);
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    modFiles::LogbookData data;
+    const Result read = modFiles::readLogbookFile(t.path, data);
+    ASSERT_TRUE(read) << read.message().toStdString();
+    EXPECT_EQ(data.diePerson.telefon(), full);
+    EXPECT_EQ(data.alleVorlagen.Item(1)->ankunftszeit(), full);
+    EXPECT_EQ(data.alleFahrten.Item(1)->zweck(), full);
+}
+
+TEST(ModFiles, SaveRefusesWhatCouldNotBeOpenedAgain)
+{
+    TempLogbook t;
+    OpenLogbook lb;
+    fill(lb);
+    ASSERT_TRUE(modFiles::saveFile(lb, t.path, false));
+    const QByteArray before = readAll(t.path);
+
+    // A line longer than the reader takes, only possible by going around the dialogs.
+    OpenLogbook longLine;
+    fill(longLine);
+    longLine.diePerson.setFirma(QString(modFiles::maxLineLength, u'x'));
+    longLine.globalHasChanged = true;
+    Result r = modFiles::saveFile(longLine, t.path, false);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.message().contains(u"bleibt unverändert"_s)) << r.message().toStdString();
+    EXPECT_TRUE(r.message().contains(u"Fahrer"_s)) << r.message().toStdString();
+    EXPECT_TRUE(longLine.globalHasChanged);
+    EXPECT_EQ(readAll(t.path), before);
+
+    // A logbook that would grow beyond the largest file the reader opens.
+    OpenLogbook large;
+    const QString text(32767, u'x');
+    const int trips = int(modFiles::maxFileSize / (3 * text.size())) + 10;
+    for (int i = 0; i < trips; ++i)
+        large.alleFahrten.Add(
+            u"05.11.2007"_s, {}, u"05.11.2007"_s, {}, text, text, text, u"1"_s, false, {});
+    r = modFiles::saveFile(large, t.path, false);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.message().contains(u"64 MiB"_s)) << r.message().toStdString();
+    EXPECT_EQ(readAll(t.path), before);
+    EXPECT_EQ(
+        QDir(t.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"buch.rtq"_s });
+}

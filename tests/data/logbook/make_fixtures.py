@@ -84,7 +84,7 @@ def main():
     # The writer stopped inside the second trip: [voyages] stands only once.
     write("broken_half_written.rtq", good[:good.index(scramble(trip(2))) + 20])
     write("broken_wrong_key.rtq", logbook(key=b"falscherkey"))
-    write("broken_huge_line.rtq", logbook(trips=(trip(1, zweck="x" * 70000),)))
+    write("broken_huge_line.rtq", logbook(trips=(trip(1, zweck="x" * 600000),)))
     write("broken_missing_field.rtq", logbook(trips=(trip(1).replace("|zweck=Kunde", ""),)))
     write("broken_missing_record.rtq", logbook(car=()))
     write("broken_bad_date.rtq", logbook(trips=(trip(1, abdat="31.02.2007"),)))
