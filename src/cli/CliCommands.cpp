@@ -1,7 +1,14 @@
 #include "cli/CliCommands.h"
 
 #include "export/exportFahrten.h"
+#include "storage/FileTools.h"
 #include "storage/modFiles.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -9,10 +16,75 @@ namespace cli {
 
 namespace {
 
+// The first error of a write to the output, 0 while there was none.
+int g_outputError = 0;
+
 void print(std::FILE *stream, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stream);
+    if (std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stream)
+            != static_cast<size_t>(utf8.size())
+        && g_outputError == 0)
+        g_outputError = errno != 0 ? errno : EIO;
+}
+
+// What was printed to `out` must have arrived: a full disk or a closed pipe ends with 1.
+int finishOutput(std::FILE *out, std::FILE *err)
+{
+    if (std::fflush(out) != 0 && g_outputError == 0)
+        g_outputError = errno != 0 ? errno : EIO;
+    if (g_outputError == 0)
+        return Ok;
+    print(err,
+        u"rutavo-cli: Die Ausgabe konnte nicht geschrieben werden. %1\n"_s.arg(
+            FileTools::systemError(g_outputError)));
+    return Failed;
+}
+
+// Standard output as a device for the export writer, with the system's reason on failure.
+class OutputDevice : public QIODevice
+{
+public:
+    explicit OutputDevice(int fd)
+        : m_fd(fd)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                setErrorString(FileTools::systemError(n == 0 ? EIO : errno));
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int m_fd;
+};
+
+// The output names the logbook itself, also through another name or a link.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
 }
 
 int badArguments(std::FILE *err, const QString &why)
@@ -53,10 +125,10 @@ int dump(const QStringList &args, std::FILE *out, std::FILE *err)
         return fail(err, args[0], r);
     for (const QString &line : lines)
         print(out, line + u'\n');
-    return Ok;
+    return finishOutput(out, err);
 }
 
-int exportCsv(const QStringList &args, std::FILE *err)
+int exportCsv(const QStringList &args, std::FILE *out, std::FILE *err)
 {
     QStringList files;
     QChar delimiter = u';';
@@ -88,10 +160,29 @@ int exportCsv(const QStringList &args, std::FILE *err)
     if (files.size() != 2)
         return badArguments(err, u"export erwartet eine Fahrtenbuchdatei und eine Zieldatei."_s);
 
+    const bool toStdout = files[1] == u"-"_s;
+    if (!toStdout && sameFile(files[0], files[1])) {
+        return fail(err, files[1],
+            Result::failure(u"Die Zieldatei ist das Fahrtenbuch selbst; es wird nicht "
+                            u"überschrieben. Bitte geben Sie eine andere Zieldatei an."_s));
+    }
     modFiles::LogbookData data;
     const Result read = modFiles::readLogbookFile(files[0], data);
     if (!read.ok())
         return fail(err, files[0], read);
+    if (toStdout) {
+        std::fflush(out);
+        OutputDevice device(fileno(out));
+        const Result written
+            = modFiles::exportFahrten(data.alleFahrten, device, delimiter, withDeleted);
+        if (!written.ok()) {
+            QString reason = written.message();
+            reason.replace(u"\r\n"_s, u" "_s);
+            print(err, u"rutavo-cli: %1\n"_s.arg(reason));
+            return Failed;
+        }
+        return Ok;
+    }
     const Result written
         = modFiles::exportFahrten(data.alleFahrten, files[1], delimiter, withDeleted);
     return written.ok() ? Ok : fail(err, files[1], written);
@@ -107,7 +198,8 @@ QString usageText()
            u"(Ende 1).\n"
            u"  rutavo-cli export DATEI ZIEL.csv [--delimiter ';'|','|'|'] [--deleted]\n"
            u"      Exportiert die Fahrten wie das Programm (Trennzeichen ; voreingestellt);\n"
-           u"      --deleted nimmt gelöschte Fahrten mit.\n"
+           u"      --deleted nimmt gelöschte Fahrten mit. ZIEL - schreibt auf die "
+           u"Standardausgabe.\n"
            u"  rutavo-cli dump DATEI\n"
            u"      Gibt die entschlüsselten Zeilen von DATEI als UTF-8 aus.\n"
            u"Falsche Aufrufe enden mit 2.\n"_s;
@@ -121,12 +213,12 @@ int run(const QStringList &args, std::FILE *out, std::FILE *err)
     const QStringList rest = args.mid(1);
     if (command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
         print(out, usageText());
-        return Ok;
+        return finishOutput(out, err);
     }
     if (command == u"check"_s)
         return check(rest, err);
     if (command == u"export"_s)
-        return exportCsv(rest, err);
+        return exportCsv(rest, out, err);
     if (command == u"dump"_s)
         return dump(rest, out, err);
     return badArguments(err, u"Unbekannter Befehl %1."_s.arg(command));

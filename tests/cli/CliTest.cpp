@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Qt::StringLiterals;
 
@@ -19,9 +22,11 @@ struct CliRun
     QByteArray err;
 };
 
-CliRun runCli(const QStringList &args)
+CliRun runCli(const QStringList &args, const QString &outputFile = QString())
 {
     QProcess p;
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
     p.start(QStringLiteral(RUTAVO_CLI_PATH), args);
     CliRun r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
@@ -149,6 +154,82 @@ TEST_F(Cli, DumpPrintsTheUnscrambledLinesAsUtf8)
                                u"anort=Berlin|anzeit=|priv=1|entf=120|zweck=Rückfahrt|del=0"_s));
 
     EXPECT_EQ(runCli({ u"dump"_s, path(u"fehlt.rtq"_s) }).exitCode, 1);
+}
+
+TEST_F(Cli, ExportNeverReplacesTheLogbookOrSomethingOtherThanAFile)
+{
+    const QByteArray logbook = readAll(m_logbook);
+    const QString link = path(u"verweis.rtq"_s);
+    ASSERT_TRUE(QFile::link(m_logbook, link));
+    for (const QString &target : { m_logbook, link }) {
+        const CliRun r = runCli({ u"export"_s, m_logbook, target });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("das Fahrtenbuch selbst")) << r.err.toStdString();
+    }
+    EXPECT_EQ(readAll(m_logbook), logbook);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // A FIFO and a null device made here, never the system's own.
+    const QString fifo = path(u"fifo.csv"_s);
+    const QString device = path(u"null"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    ASSERT_EQ(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    for (const QString &target : { fifo, device }) {
+        const CliRun r = runCli({ u"export"_s, m_logbook, target });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("keine gewöhnliche Datei")) << r.err.toStdString();
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+    }
+
+    // "-" writes to standard output.
+    const CliRun out = runCli({ u"export"_s, m_logbook, u"-"_s });
+    EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
+    EXPECT_EQ(out.out, desktopExport(u';', false));
+    EXPECT_FALSE(QFile::exists(path(u"-"_s)));
+}
+
+TEST_F(Cli, ReasonsNameWhatThePathIs)
+{
+    const QString fifo = path(u"fifo.rtq"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const QString &command : { u"check"_s, u"dump"_s, u"export"_s }) {
+        QStringList args { command, m_dir.path() };
+        if (command == u"export"_s)
+            args << path(u"a.csv"_s);
+        CliRun r = runCli(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("ist ein Ordner")) << r.err.toStdString();
+        args[1] = fifo;
+        r = runCli(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("keine gewöhnliche Datei")) << r.err.toStdString();
+    }
+}
+
+TEST_F(Cli, AFailedWriteToTheOutputEndsWithOne)
+{
+    // A full device made here: every write to it fails with "no space".
+    const QString full = path(u"full"_s);
+    ASSERT_EQ(::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    for (const QStringList &args : { QStringList { u"dump"_s, m_logbook },
+             QStringList { u"--help"_s }, QStringList { u"export"_s, m_logbook, u"-"_s } }) {
+        const CliRun r = runCli(args, full);
+        EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains("kein Platz mehr frei")) << r.err.toStdString();
+    }
+}
+
+TEST_F(Cli, DumpAndCheckShareTheLimits)
+{
+    const QString data = QStringLiteral(RUTAVO_TEST_DATA_DIR) + u"/logbook/broken_huge_line.rtq"_s;
+    EXPECT_EQ(runCli({ u"check"_s, data }).exitCode, 1);
+    const CliRun dump = runCli({ u"dump"_s, data });
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_TRUE(dump.err.contains("zu lang")) << dump.err.toStdString();
 }
 
 TEST_F(Cli, BadArgumentsShowTheUsageAndEndWithTwo)
