@@ -2,6 +2,7 @@
 
 #include "model/OpenLogbook.h"
 #include "storage/FileTools.h"
+#include "storage/Windows1252.h"
 #include "storage/modFiles.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,43 @@ const std::array<Key, 8> &keys()
 
 const QString kComment = u"## Rutavo Einstellungen"_s;
 
+// The one value that holds a path of the user's: one the file cannot hold as it is
+// (characters outside Windows-1252, "|", line breaks, spaces at either end) is stored
+// as this mark and the percent-encoded UTF-8. Absolute paths never start with the mark.
+const QString kEncodedMark = u"utf8:"_s;
+
+bool storesAsIs(const QString &value)
+{
+    if (value.startsWith(kEncodedMark) || value.startsWith(u' ') || value.endsWith(u' '))
+        return false;
+    for (QChar c : value) {
+        if (c.unicode() < 32 || c == u'|'
+            || (c != u'?' && Windows1252::fromUnicode(c.unicode()) == '?'))
+            return false;
+    }
+    return true;
+}
+
+QString encodePath(const QString &value)
+{
+    if (storesAsIs(value))
+        return value;
+    return kEncodedMark + QString::fromLatin1(value.toUtf8().toPercentEncoding("/"));
+}
+
+QString decodePath(const QString &stored)
+{
+    if (!stored.startsWith(kEncodedMark))
+        return stored; // as every file before the mark existed
+    return QString::fromUtf8(
+        QByteArray::fromPercentEncoding(stored.mid(kEncodedMark.size()).toLatin1()));
+}
+
+bool isPath(const Key &k)
+{
+    return k.member == &OpenLogbook::settingsLastOpenFile;
+}
+
 QString trimSpaces(const QString &s)
 {
     qsizetype b = 0;
@@ -64,7 +102,7 @@ void readFrom(FileTools &ft, OpenLogbook &lb)
     }
     ft.CloseImport();
     for (std::size_t i = 0; i < keys().size(); ++i)
-        lb.*(keys()[i].member) = found[i];
+        lb.*(keys()[i].member) = isPath(keys()[i]) ? decodePath(found[i]) : found[i];
 }
 
 void writeTo(FileTools &ft, const OpenLogbook &lb)
@@ -72,7 +110,8 @@ void writeTo(FileTools &ft, const OpenLogbook &lb)
     ft.InitExport(u"\r\n"_s, u"|"_s, false);
     ft.writeLine(kComment);
     for (const Key &k : keys())
-        ft.writeLine(QString(k.name) + u'=' + lb.*(k.member));
+        ft.writeLine(
+            QString(k.name) + u'=' + (isPath(k) ? encodePath(lb.*(k.member)) : lb.*(k.member)));
 }
 
 } // namespace
@@ -87,6 +126,13 @@ QString AppSettingsFile::defaultPath()
     const QString portable = QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
     if (QFileInfo(portable).isFile())
         return portable;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(config).filePath(u"rutavo/"_s + fileName());
+}
+
+QString AppSettingsFile::legacyPath()
+{
+    // Organisation and program name, which doubled the folder.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     return QDir(folder).filePath(fileName());
 }
@@ -94,7 +140,11 @@ QString AppSettingsFile::defaultPath()
 void AppSettingsFile::loadAppSettings(OpenLogbook &lb) const
 {
     FileTools ft;
-    if (!ft.OpenImport(m_path))
+    QString path = m_path;
+    // Until the first save in the new place, the settings come from the old one.
+    if (!QFileInfo::exists(path) && path == defaultPath() && QFileInfo(legacyPath()).isFile())
+        path = legacyPath();
+    if (!ft.OpenImport(path))
         return;
     readFrom(ft, lb);
 }

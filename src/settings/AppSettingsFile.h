@@ -17,8 +17,10 @@ public:
     explicit AppSettingsFile(QString path);
 
     // Beside the executable when a file of that name is there (a portable installation),
-    // otherwise in the user's configuration folder.
+    // otherwise in the folder "rutavo" of the user's configuration folder.
     static QString defaultPath();
+    // Where earlier versions kept the file; read while defaultPath() has none yet.
+    static QString legacyPath();
 
     const QString &path() const { return m_path; }
 

@@ -1,16 +1,16 @@
 #include "settings/AppSettingsFile.h"
 
 #include "../storage/FailingDevice.h"
+#include "TestFiles.h"
 #include "model/OpenLogbook.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "TestFiles.h"
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -131,16 +131,68 @@ TEST(AppSettingsFile, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_FALSE(AppSettingsFile::writeSettings(full, lb));
 }
 
-TEST(AppSettingsFile, DefaultPath)
+TEST(AppSettingsFile, DefaultPathIsOneFolderAndTheOldPlaceIsReadOnce)
 {
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(u"regval_7.dat"_s);
     ASSERT_FALSE(QFile::exists(beside));
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    EXPECT_EQ(AppSettingsFile::defaultPath(), QDir(config).filePath(u"regval_7.dat"_s));
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString path = AppSettingsFile::defaultPath();
+    EXPECT_EQ(path, QDir(config).filePath(u"rutavo/regval_7.dat"_s));
+
+    // Settings of an earlier version in the doubled folder are read until the first save.
+    QFile::remove(path);
+    const QString old = AppSettingsFile::legacyPath();
+    ASSERT_NE(old, path);
+    QDir().mkpath(QFileInfo(old).absolutePath());
+    writeFile(old, "print=70\r\nlastOpenFile=/alt/buch.rtq\r\n");
+    OpenLogbook lb;
+    const AppSettingsFile file(path);
+    file.loadAppSettings(lb);
+    EXPECT_EQ(lb.printSetting, u"70"_s);
+    EXPECT_EQ(lb.settingsLastOpenFile, u"/alt/buch.rtq"_s);
+    lb.printSetting = u"80"_s;
+    ASSERT_TRUE(file.saveAppSettings(lb));
+    OpenLogbook next;
+    file.loadAppSettings(next);
+    EXPECT_EQ(next.printSetting, u"80"_s); // the new place wins from now on
+    QFile::remove(path);
+    QFile::remove(old);
 
     writeFile(beside, "");
     EXPECT_EQ(AppSettingsFile::defaultPath(), beside); // a portable installation
     QFile::remove(beside);
+}
+
+TEST(AppSettingsFile, LastOpenFileOfAnyNameComesBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(AppSettingsFile::fileName());
+    const AppSettingsFile file(path);
+    for (const QString &name : { u"/home/ł/Łódź.rtq"_s, u"/tmp/a|b.rtq"_s,
+             u"/tmp/zwei\nZeilen.rtq"_s, u"/tmp/\U0001F697 Fahrten.rtq"_s, u"/tmp/ende.rtq "_s,
+             u"utf8:relativ.rtq"_s, u"/tmp/100%.rtq"_s, u"/tmp/mit Leerzeichen.rtq"_s }) {
+        const bool encoded = !name.contains(u"Le"_s) && !name.contains(u'%');
+        OpenLogbook lb;
+        lb.printSetting = u"70"_s;
+        lb.settingsLastOpenFile = name;
+        ASSERT_TRUE(file.saveAppSettings(lb));
+        const QByteArray bytes = readAll(path);
+        // The other lines stay as they always were.
+        EXPECT_TRUE(bytes.startsWith("## Rutavo Einstellungen\r\nprint=70\r\nprintLeftBorder=\r\n"
+                                     "private=\r\nsortAsc=\r\nzweckAdd=\r\nnoLoadLastFile=\r\n"
+                                     "lastOpenFile="));
+        // Names the file holds as they are keep the form every earlier version wrote.
+        EXPECT_EQ(bytes.contains("lastOpenFile=utf8:"), encoded) << bytes.toStdString();
+        if (!encoded) {
+            EXPECT_TRUE(bytes.contains("lastOpenFile=" + name.toLatin1() + "\r\n"));
+        }
+        EXPECT_TRUE(bytes.endsWith("\r\nenterTime=\r\n"));
+        EXPECT_EQ(bytes.count("\r\n"), 9);
+        OpenLogbook next;
+        file.loadAppSettings(next);
+        EXPECT_EQ(next.settingsLastOpenFile, name) << bytes.toStdString();
+        EXPECT_EQ(next.printSetting, u"70"_s);
+    }
 }
 
 int main(int argc, char **argv)
