@@ -58,7 +58,6 @@ void frmPrinting::reject()
 void frmPrinting::showPainted()
 {
     show();
-    raise();
     // A new window paints only once the display has mapped it; waiting for that here
     // keeps it from staying blank while the first pages are drawn.
     QElapsedTimer waited;

@@ -4,16 +4,22 @@
 #include "print/PrintRun.h"
 #include "print/QtPrinterChoice.h"
 #include "print/frmPrint.h"
+#include "print/frmPrinting.h"
 #include "print/frmSettings.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -353,4 +359,210 @@ TEST(PrintSettings, FailedWriteIsReported)
     EXPECT_TRUE(dialog.applyOk());
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().title, QStringLiteral("Fehler"));
+}
+
+namespace {
+
+QString pdfText(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// Hands out one target and calls `afterPage` with the number (from 0) of each page
+// drawn on it.
+class HookedChoice : public PrinterChoice
+{
+public:
+    struct Target : ForwardingTarget
+    {
+        Target(std::unique_ptr<PrintTarget> to, std::function<void(int)> hook)
+            : ForwardingTarget(*to)
+            , inner(std::move(to))
+            , afterPage(std::move(hook))
+        {
+        }
+        bool drawPage(const PageForm &page) override
+        {
+            const bool ok = ForwardingTarget::drawPage(page);
+            afterPage(pages++);
+            return ok;
+        }
+        std::unique_ptr<PrintTarget> inner;
+        std::function<void(int)> afterPage;
+        int pages = 0;
+    };
+
+    HookedChoice(std::unique_ptr<PrintTarget> target, int copies, std::function<void(int)> hook)
+        : m_target(std::move(target))
+        , m_copies(copies)
+        , m_hook(std::move(hook))
+    {
+    }
+    std::optional<Chosen> choose(QWidget *) override
+    {
+        Chosen c;
+        c.target = std::make_unique<Target>(std::move(m_target), m_hook);
+        c.copies = m_copies;
+        return c;
+    }
+
+private:
+    std::unique_ptr<PrintTarget> m_target;
+    int m_copies;
+    std::function<void(int)> m_hook;
+};
+
+frmPrinting *printingWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<frmPrinting *>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+// Counts the paint events the printing window's widgets receive.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            if (auto *w = qobject_cast<QWidget *>(o); w && qobject_cast<frmPrinting *>(w->window()))
+                ++paints;
+        return false;
+    }
+};
+
+void addDays(OpenLogbook &lb, int trips)
+{
+    for (int i = 0; i < trips; ++i)
+        addTrip(lb, QDate(2008, 1, 1).addDays(i).toString(QStringLiteral("dd.MM.yyyy")),
+            QStringLiteral("10"), false);
+}
+
+} // namespace
+
+TEST(PdfOutput, EveryCharacterOfAPurposeTallerThanAPage)
+{
+    OpenLogbook lb;
+    QString purpose;
+    for (int i = 1; purpose.size() < 5000; ++i)
+        purpose += QStringLiteral("Ziel%1 ").arg(i, 4, 10, QLatin1Char('0'));
+    addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false, purpose.trimmed());
+    addTrip(lb, QStringLiteral("02.01.2008"), QStringLiteral("1"), false);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lang.pdf"));
+    FixedClock clock(QDate(2008, 1, 5));
+    const PrintSelection sel = PrintSelection::make(
+        PrintSelection::Period::Gesamt, PrintSelection::Kind::Alle, false, clock.today(), {}, {});
+    ASSERT_TRUE(PrintRun(lb, clock).printToPdf(sel, false, 1, pdf));
+
+    const QString all = pdfText(pdf);
+    const QStringList pages = all.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    EXPECT_GE(pages.size(), 4);
+    for (const QString &page : pages)
+        EXPECT_TRUE(page.contains(QStringLiteral("Fahrtzweck")));
+    const QStringList words = purpose.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const QString &w : words)
+        if (!all.contains(w))
+            missing << w;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("02.01.2008")));
+}
+
+TEST(PrintProgress, WindowIsPaintedBeforeTheFirstPageAndCountsPagesPerCopy)
+{
+    OpenLogbook lb;
+    addDays(lb, 30); // cover and two trip pages a copy
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    QStringList seen;
+    int paintsBeforeFirstPage = -1;
+    DialogRun run;
+    run.target.afterPage = [&](int page) {
+        frmPrinting *w = printingWindow();
+        if (!w) {
+            seen << QStringLiteral("no window");
+            return;
+        }
+        if (page == 0)
+            paintsBeforeFirstPage = counter.paints;
+        seen << w->lblCopy->text() + QStringLiteral(": ") + w->progress->text();
+    };
+    runDialog(
+        lb, QDate(2008, 1, 5), run, [](frmPrint &) {}, 2);
+    qApp->removeEventFilter(&counter);
+
+    EXPECT_GT(paintsBeforeFirstPage, 0);
+    EXPECT_EQ(seen,
+        texts({ "Exemplar 1 von 2: Seite 1 von 3", "Exemplar 1 von 2: Seite 2 von 3",
+            "Exemplar 1 von 2: Seite 3 von 3", "Exemplar 2 von 2: Seite 1 von 3",
+            "Exemplar 2 von 2: Seite 2 von 3", "Exemplar 2 von 2: Seite 3 von 3" }));
+    EXPECT_EQ(run.prompter.count(), 0);
+    EXPECT_EQ(printingWindow(), nullptr);
+}
+
+TEST(PrintProgress, CancelStopsAfterTheCurrentPageWithoutAMessage)
+{
+    // By the button and by Escape, on a recording printer and into a PDF file.
+    for (const bool escape : { false, true })
+        for (const bool toPdf : { false, true }) {
+            OpenLogbook lb;
+            addDays(lb, 60); // cover and three trip pages a copy
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("abbruch.pdf"));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            RecordingTarget recording;
+            std::unique_ptr<PrintTarget> target = toPdf
+                ? QtPrinterChoice::targetFor(printer)
+                : std::make_unique<ForwardingTarget>(recording);
+            int pagesDrawn = 0;
+            auto hook = [&](int page) {
+                pagesDrawn = page + 1;
+                if (page != 1)
+                    return;
+                frmPrinting *w = printingWindow();
+                ASSERT_NE(w, nullptr);
+                if (escape)
+                    QTest::keyClick(w, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+            };
+            ScriptedPrompter prompter;
+            FixedClock clock(QDate(2008, 1, 5));
+            frmPrint dialog(lb, prompter, clock, {});
+            dialog.setPrinterChoice(std::make_unique<HookedChoice>(std::move(target), 2, hook));
+            dialog.show();
+            QTest::mouseClick(dialog.cmdPrint, Qt::LeftButton);
+
+            EXPECT_EQ(pagesDrawn, 2) << escape << toPdf;
+            EXPECT_EQ(prompter.count(), 0);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(printingWindow(), nullptr);
+            if (toPdf)
+                EXPECT_FALSE(QFile::exists(file)) << "the unfinished file is removed";
+            else
+                EXPECT_EQ(recording.log,
+                    texts({ "begin", "page", "end", "begin", "page", "end", "abort" }));
+        }
+}
+
+TEST(PrintDialog, PrintButtonShowsAPrinter)
+{
+    OpenLogbook lb;
+    ScriptedPrompter prompter;
+    FixedClock clock(QDate(2008, 1, 5));
+    frmPrint dialog(lb, prompter, clock, {});
+    const QIcon icon = dialog.cmdPrint->icon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage shown = icon.pixmap(32, 32).toImage();
+    EXPECT_NE(shown, dialog.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32).toImage());
+    EXPECT_TRUE(icon.name() == QStringLiteral("document-print")
+        || shown == QIcon(QStringLiteral(":/mainwindow/icons/drucken.png")).pixmap(32, 32).toImage());
 }

@@ -334,3 +334,106 @@ TEST(PrintRunOrder, CopiesRepeatCoverAndTripPages)
     ASSERT_EQ(noCover.pages.size(), 1);
     EXPECT_FALSE(noCover.pages[0].find(QStringLiteral("Fahrzeugdaten:")));
 }
+
+namespace {
+
+// A purpose of about `length` characters made of numbered words, so that every part
+// of it can be found in the printout.
+QString numberedWords(int length)
+{
+    QString text;
+    for (int i = 1; text.size() < length; ++i)
+        text += QStringLiteral("Wort%1 ").arg(i, 4, 10, QLatin1Char('0'));
+    return text.trimmed();
+}
+
+} // namespace
+
+TEST(TripPages, RowTallerThanAPageContinuesOnTheNextPages)
+{
+    OpenLogbook lb;
+    const QString purpose = numberedWords(5000);
+    for (int i = 1; i <= 3; ++i)
+        addTrip(lb, QStringLiteral("0%1.01.2008").arg(i), QStringLiteral("1"), false);
+    addTrip(lb, QStringLiteral("04.01.2008"), QStringLiteral("1"), false, purpose);
+    addTrip(lb, QStringLiteral("05.01.2008"), QStringLiteral("1"), false);
+    const RecordingTarget t = printOut(lb, whole(lb), false);
+
+    const GridTextMeasure measure(PageText::font(QStringLiteral("Arial"), 9));
+    const int lines = measure.lineCount(purpose, 1911);
+    // 51 lines of 250 twips fit below the header row within the limit of 13470.4.
+    const int onFirst = (13470 - 505 - 3 * 500) / 250;
+    const int pages = 1 + (lines - onFirst + 50) / 51;
+    ASSERT_GE(pages, 4);
+    ASSERT_EQ(t.pages.size(), pages);
+
+    const double purposeLeft = col8 - 1024 - 1911;
+    QStringList printed;
+    for (int p = 0; p < t.pages.size(); ++p) {
+        const DrawnPage &page = t.pages[p];
+        EXPECT_TRUE(page.find(QStringLiteral("Fahrtzweck"))) << "header row on page " << p + 1;
+        EXPECT_TRUE(page.find(QStringLiteral("Seite %1").arg(p + 1).prepend(
+            QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, "))));
+        for (const DrawnText &d : page.texts)
+            EXPECT_LT(d.pos.y(), 720 + 13470) << "page " << p + 1 << ": " << d.text.toStdString();
+        printed << page.textsIn(purposeLeft, 1220, purposeLeft + 1911, 1e9);
+    }
+    printed.removeAll(QStringLiteral("Kundenbesuch"));
+    EXPECT_EQ(printed.join(QLatin1Char(' ')).simplified(), purpose);
+    // The number, dates and odometer stand once, on the row's first page.
+    EXPECT_EQ(columnTexts(t.pages[0], col0, 404), texts({ "1", "2", "3", "4" }));
+    for (int p = 1; p + 1 < t.pages.size(); ++p)
+        EXPECT_TRUE(columnTexts(t.pages[p], col0, 404).isEmpty()) << "page " << p + 1;
+    EXPECT_EQ(columnTexts(t.pages.last(), col0, 404), texts({ "5" }));
+}
+
+TEST(TripPages, RowThatWouldRunOffTheFormMovesToTheNextPage)
+{
+    // 25 rows end at 13005 twips; a row of 8 lines would end at 15005, below the form.
+    OpenLogbook lb;
+    for (int i = 0; i < 25; ++i)
+        addTrip(lb, QDate(2008, 1, 1).addDays(i).toString(QStringLiteral("dd.MM.yyyy")),
+            QStringLiteral("1"), false);
+    addTrip(lb, QStringLiteral("01.03.2008"), QStringLiteral("1"), false,
+        QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh"));
+    const RecordingTarget t = printOut(lb, whole(lb), false);
+    ASSERT_EQ(t.pages.size(), 2);
+    EXPECT_EQ(columnTexts(t.pages[0], col0, 404).size(), 25);
+    EXPECT_EQ(columnTexts(t.pages[1], col0, 404), texts({ "26" }));
+}
+
+TEST(TripPages, NumbersAreNeverBrokenInsideTheirCell)
+{
+    OpenLogbook lb;
+    lb.settingsSuppressEnterTime = QStringLiteral("true");
+    lb.dasKFZ.setAnfangsKM(QStringLiteral("99999990"));
+    for (int i = 0; i < 1000; ++i)
+        addTrip(lb, QDate(2008, 1, 1).addDays(i / 10).toString(QStringLiteral("dd.MM.yyyy")),
+            QStringLiteral("1"), false);
+    addTrip(lb, QStringLiteral("01.01.2011"), QStringLiteral("123456789,25"), false);
+    const RecordingTarget t = printOut(lb, whole(lb), false);
+
+    const DrawnPage &last = t.pages.last().find(QStringLiteral("1001")) ? t.pages.last()
+                                                                        : t.pages[t.pages.size() - 2];
+    const struct
+    {
+        double left, width;
+        QStringList texts;
+    } cells[] = {
+        { col0, 404, texts({ "1000", "1001" }) },
+        { col8 - 1024, 1024, texts({ "1", "123456789,25" }) },
+        { col8, 1010, texts({ "100000989", "100000990", "100000989,75", "223457779" }) },
+    };
+    for (const auto &c : cells) {
+        const QStringList column = columnTexts(last, c.left, c.width);
+        ASSERT_GE(column.size(), c.texts.size());
+        EXPECT_EQ(column.mid(column.size() - c.texts.size()), c.texts);
+        for (const DrawnText &d : last.texts)
+            if (c.texts.contains(d.text) && d.pos.x() >= c.left && d.pos.x() < c.left + c.width) {
+                EXPECT_LE(d.pos.x() + QFontMetricsF(d.font).horizontalAdvance(d.text),
+                    c.left + c.width)
+                    << d.text.toStdString();
+                EXPECT_GE(d.font.pixelSize(), 120) << d.text.toStdString(); // still legible
+            }
+    }
+}
