@@ -38,16 +38,18 @@ int main(int argc, char *argv[])
             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
+    // The program's only argument is a logbook to open (a double click on an .rtq file);
+    // it takes the place of the last logbook.
+    const QStringList args = QApplication::arguments();
+    const QString startFile
+        = args.size() == 2 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
+
     QtPrompter prompter;
     SystemClock clock;
-    frmMain window(prompter, clock, AppSettingsFile::defaultPath());
+    frmMain window(prompter, clock, AppSettingsFile::defaultPath(), startFile);
     prompter.setParentWidget(&window);
     window.show();
-
-    // The program's only argument is a logbook to open (a double click on an .rtq file).
-    const QStringList args = QApplication::arguments();
-    if (args.size() == 2)
-        window.fileCommands().openLogbookFile(QFileInfo(args.at(1)).absoluteFilePath());
+    window.openStartFile();
 
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/LogbookFileGuard.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,15 +25,27 @@ public:
     // With `givenPath` (a logbook named on the command line) the file dialog is skipped;
     // the save offer, checks and messages stay those of "Öffnen".
     bool openLogbookFile(const std::optional<QString> &givenPath = std::nullopt);
+    // Start-up: reopens the last logbook without messages, except the question about a
+    // file that another program holds.
+    void reopenLastFile(const QString &path);
     // True when the file was written.
     bool doSave(bool saveAs, bool isBackup);
     // The chosen name with ".rtq" ensured; ".rtq" alone when the dialog was cancelled.
     QString askSaveFileName();
     void showBackupDialog();
+    // The logbook no longer belongs to a file (New).
+    void releaseFile() { m_guard.release(); }
+    const LogbookFileGuard &guard() const { return m_guard; }
 
 private:
+    // Locks a file to be opened; asks whether to open it read-only when another program
+    // holds it. Empty when the user declined.
+    std::optional<LogbookFileGuard::Claim> claimForOpening(const QString &path);
+    // The file read or written became the working file.
+    void takeFile(LogbookFileGuard::Claim &&claim, bool readOnly);
     // Offers to save before the logbook is replaced; false when the command must stop.
     bool offerSave(const QString &question);
 
     frmMain &m_window;
+    LogbookFileGuard m_guard;
 };

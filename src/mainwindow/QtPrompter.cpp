@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -89,10 +90,55 @@ Prompter::Answer QtPrompter::message(
     }
 }
 
+namespace {
+
+// Without a preset the dialogs start in the home folder rather than wherever the
+// program happened to be started from.
+QString startFolder(const QString &presetName)
+{
+    return presetName.isEmpty() ? QDir::homePath() : presetName;
+}
+
+// An open dialog that takes a typed name without its extension as the file with it,
+// before the dialog itself would refuse the name as missing.
+class OpenDialog : public QFileDialog
+{
+public:
+    OpenDialog(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
+        : QFileDialog(parent, title, dir, filter)
+        , m_extension(QtPrompter::filterExtension(filter))
+    {
+        setObjectName(u"openFileDialog"_s);
+        setAcceptMode(QFileDialog::AcceptOpen);
+        setFileMode(QFileDialog::ExistingFile);
+        // accept() below works only in Qt's own dialog.
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && !m_extension.isEmpty() && !QFileInfo::exists(files.first())) {
+            const QString withExtension = correctFileName(files.first(), m_extension);
+            if (QFileInfo(withExtension).isFile())
+                selectFile(withExtension);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_extension;
+};
+
+} // namespace
+
 std::optional<QString> QtPrompter::openFileName(
     const QString &title, const QString &filter, const QString &presetName)
 {
-    const QString name = QFileDialog::getOpenFileName(parentWidget(), title, presetName, filter);
+    OpenDialog dialog(parentWidget(), title, startFolder(presetName), filter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString name = dialog.selectedFiles().first();
     if (name.isEmpty())
         return std::nullopt;
     return name;
@@ -109,7 +155,7 @@ std::optional<QString> QtPrompter::saveFileName(
     const QString &title, const QString &filter, const QString &presetName)
 {
     const QString extension = filterExtension(filter);
-    QString start = presetName;
+    QString start = startFolder(presetName);
     for (;;) {
         // Qt's own overwrite question would look at the name before the extension is added.
         QString name = QFileDialog::getSaveFileName(

@@ -6,7 +6,6 @@
 #include "export/dialogs/frmExport.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
-#include "mainwindow/BusyCursor.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/MainStatusBar.h"
 #include "mainwindow/StatusTexts.h"
@@ -21,7 +20,6 @@
 #include "settings/AppSettingsFile.h"
 #include "settings/dialogs/frmAppSettings.h"
 #include "settings/dialogs/frmPersonKFZ.h"
-#include "storage/modFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,12 +52,13 @@ QIcon toolbarIcon(const QString &themeName, const QString &file)
 
 } // namespace
 
-frmMain::frmMain(
-    Prompter &prompter, const Clock &clock, const QString &settingsFilePath, QWidget *parent)
+frmMain::frmMain(Prompter &prompter, const Clock &clock, const QString &settingsFilePath,
+    const QString &startFile, QWidget *parent)
     : QMainWindow(parent)
     , m_prompter(prompter)
     , m_clock(clock)
     , m_settingsFilePath(settingsFilePath)
+    , m_startFile(startFile)
     , m_logbook(this)
 {
     setObjectName(u"frmMain"_s);
@@ -109,12 +108,10 @@ void frmMain::startUp()
     // The help folder is looked up when the help is first shown.
     AppSettingsFile(m_settingsFilePath).loadAppSettings(m_logbook);
     initEmptyLogbook();
-    if (!OpenLogbook::isOn(m_logbook.settingsDoNotOpenLastFileOnLoad)
-        && !m_logbook.settingsLastOpenFile.isEmpty()) {
-        BusyCursor busy;
-        // Quietly: a missing or broken last file leaves the empty logbook.
-        modFiles::loadFile(m_logbook, m_logbook.settingsLastOpenFile, true, nullptr);
-    }
+    // A logbook named on the command line is opened instead, by openStartFile().
+    if (m_startFile.isEmpty() && !OpenLogbook::isOn(m_logbook.settingsDoNotOpenLastFileOnLoad)
+        && !m_logbook.settingsLastOpenFile.isEmpty())
+        m_fileCommands->reopenLastFile(m_logbook.settingsLastOpenFile);
     setTitleCaption();
     m_logbook.globalHasChanged = false;
 }
@@ -427,6 +424,13 @@ void frmMain::initEmptyLogbook()
     initFahrtenGrid();
     updateStatusBar();
     setTitleCaption();
+}
+
+bool frmMain::openStartFile()
+{
+    if (m_startFile.isEmpty())
+        return false;
+    return m_fileCommands->openLogbookFile(m_startFile);
 }
 
 bool frmMain::logbookHasValues() const

@@ -30,8 +30,10 @@ class frmMain : public QMainWindow, public LogbookListener
 public:
     // Start-up runs here: the settings file at `settingsFilePath` is read, an empty
     // logbook set up and, unless switched off, the last logbook reopened quietly.
+    // With a `startFile` (named on the command line) the last logbook is not reopened;
+    // openStartFile() opens the start file once the window is shown.
     frmMain(Prompter &prompter, const Clock &clock, const QString &settingsFilePath,
-        QWidget *parent = nullptr);
+        const QString &startFile = QString(), QWidget *parent = nullptr);
     ~frmMain() override;
 
     OpenLogbook &logbook() { return m_logbook; }
@@ -61,6 +63,8 @@ public:
     // title.
     void initEmptyLogbook();
     bool logbookHasValues() const;
+    // Opens the logbook named on the command line; false when there is none or it failed.
+    bool openStartFile();
 
     // "Beenden": the exit sequence, then the window closes. False when the user chose
     // to stay (Cancel, or a save that was cancelled or failed).
@@ -104,6 +108,7 @@ private:
     Prompter &m_prompter;
     const Clock &m_clock;
     QString m_settingsFilePath;
+    QString m_startFile;
     OpenLogbook m_logbook;
 
     QWidget *m_central = nullptr;

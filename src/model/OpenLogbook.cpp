@@ -1,5 +1,8 @@
 #include "model/OpenLogbook.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 OpenLogbook::OpenLogbook(LogbookListener *listener)
     : alleFahrten(listener)
     , dieEinstellungen(listener)
@@ -29,4 +32,16 @@ bool OpenLogbook::logbookHasValues() const
 {
     return alleFahrten.hasValues() || alleVorlagen.hasValues() || dieEinstellungen.hasValues()
         || diePerson.hasValues() || dasKFZ.hasValues();
+}
+
+QString OpenLogbook::fileFolder() const
+{
+    for (const QString &file : { dieEinstellungen.speicherpfad(), settingsLastOpenFile }) {
+        if (file.isEmpty())
+            continue;
+        const QFileInfo info(file);
+        if (info.absoluteDir().exists())
+            return info.absolutePath();
+    }
+    return QString();
 }

@@ -46,6 +46,10 @@ public:
 
     bool logbookHasValues() const;
 
+    // The folder file dialogs start in: that of the logbook's file, else that of the last
+    // opened one; empty when neither folder exists.
+    QString fileFolder() const;
+
     // Only the exact lower-case "true" counts as on.
     static bool isOn(const QString &setting) { return setting == QLatin1String("true"); }
 

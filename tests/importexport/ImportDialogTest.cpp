@@ -3,7 +3,14 @@
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
 #include "mainwindow/import/VorlagenImport.h"
+#include "mainwindow/QtPrompter.h"
 #include "mainwindow/import/frmVorlagenImport.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <optional>
 
 #include <QLabel>
 #include <QPushButton>
@@ -147,6 +154,40 @@ TEST_F(VorlagenImportTest, ANameWithoutExtensionReadsTheRtqFile)
     const auto asked = importThroughDialog(lb, file("andere"));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1].title, name("Import erfolgreich"));
+    EXPECT_TRUE(lb.alleVorlagen.vorlageExists(name("Kunde")));
+}
+
+// The real file dialog: it starts in the open logbook's folder and takes a typed name
+// without ".rtq".
+TEST_F(VorlagenImportTest, TheRealFileDialogTakesATypedNameWithoutExtension)
+{
+    ASSERT_TRUE(writeLogbookWithVorlagen(
+        file("andere.rtq"), Vorlagen { { name("Kunde"), name("Besuch") } }));
+    lb.dieEinstellungen.setSpeicherpfad(file("eigene.rtq"));
+    QtPrompter prompter;
+    frmVorlagenImport dialog(lb, prompter);
+    prompter.setParentWidget(&dialog);
+    dialog.show();
+
+    QString startDir;
+    QString reported;
+    std::optional<ModalWatcher> resultBox;
+    ModalWatcher fileDialog([&](QDialog &d) {
+        auto *chooser = qobject_cast<QFileDialog *>(&d);
+        ASSERT_NE(chooser, nullptr);
+        startDir = chooser->directory().absolutePath();
+        auto *edit = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        resultBox.emplace([&reported](QDialog &box) {
+            if (auto *m = qobject_cast<QMessageBox *>(&box))
+                reported = m->windowTitle();
+        });
+        QTest::keyClicks(edit, QStringLiteral("andere"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("cmdImport")), Qt::LeftButton);
+    EXPECT_EQ(startDir, QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(reported, name("Import erfolgreich"));
     EXPECT_TRUE(lb.alleVorlagen.vorlageExists(name("Kunde")));
 }
 

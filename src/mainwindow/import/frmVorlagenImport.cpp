@@ -70,7 +70,7 @@ void frmVorlagenImport::runVorlagenImport()
 {
     const std::optional<QString> chosen
         = m_prompter.openFileName(QStringLiteral("Fahrtvorlagen aus Rutavodatei importieren"),
-            QStringLiteral("Rutavodateien (*.rtq)"), QString());
+            QStringLiteral("Rutavodateien (*.rtq)"), m_logbook.fileFolder());
     if (!chosen || chosen->isEmpty())
         return;
 
