@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -73,6 +74,27 @@ TEST(HelpWindow, FollowsLinksAndGoesBackAndForward)
     EXPECT_EQ(help.currentPage(), u"einfuehrung.htm"_s);
 }
 
+// The underlined letters of Zurück and Vorwärts work as Alt shortcuts.
+TEST(HelpWindow, AltZAndAltVGoBackAndForward)
+{
+    HelpWindow help(nullptr, sourceHelpDir);
+    help.showTopic();
+    QApplication::setActiveWindow(&help);
+    Q_EMIT help.browser()->anchorClicked(QUrl(u"modus.htm"_s));
+    ASSERT_EQ(help.currentPage(), u"modus.htm"_s);
+
+    // A button's mnemonic clicks it a moment later, as it shows the button pressed.
+    const auto reaches = [&help](const QString &page) {
+        return QTest::qWaitFor([&] { return help.currentPage() == page; }, 2000);
+    };
+    QTest::keyClick(&help, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_TRUE(reaches(u"einfuehrung.htm"_s));
+    QTest::keyClick(&help, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(reaches(u"modus.htm"_s));
+    QTest::keyClick(&help, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(reaches(u"einfuehrung.htm"_s));
+}
+
 TEST(HelpWindow, OpensATopicWithAnchorAndReportsAMissingPageInItsWindow)
 {
     HelpWindow help(nullptr, sourceHelpDir);
@@ -106,6 +128,16 @@ TEST(HelpPages, EveryLinkTargetAndAnchorExists)
                     << page.toStdString() << " -> " << link.toStdString();
             }
         }
+    }
+}
+
+// Mnemonic markers belong to the program's captions, not to the help text.
+TEST(HelpPages, ShowNoMnemonicMarkers)
+{
+    static const QRegularExpression marker(u"&amp;[A-Za-zÄÖÜäöü]"_s);
+    for (const QString &page : QDir(sourceHelpDir).entryList({ u"*.htm"_s }, QDir::Files)) {
+        const QRegularExpressionMatch m = marker.match(readPage(page));
+        EXPECT_FALSE(m.hasMatch()) << page.toStdString() << ": " << m.captured().toStdString();
     }
 }
 

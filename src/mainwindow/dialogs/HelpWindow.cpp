@@ -35,8 +35,6 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &helpDir)
     m_back = toolButton(u"&Zurück"_s, QStyle::SP_ArrowBack, u"cmdBack"_s);
     m_forward = toolButton(u"&Vorwärts"_s, QStyle::SP_ArrowForward, u"cmdForward"_s);
     auto *home = toolButton(u"&Startseite"_s, QStyle::SP_DirHomeIcon, u"cmdHome"_s);
-    m_back->setShortcut(QKeySequence::Back);
-    m_forward->setShortcut(QKeySequence::Forward);
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
@@ -56,6 +54,17 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &helpDir)
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::openUrl);
     connect(m_contents, &QTextBrowser::anchorClicked, this, &HelpWindow::openUrl);
+
+    // The platform's back and forward keys as extra shortcuts: set on the buttons they
+    // would replace the Alt+Z and Alt+V of their captions.
+    for (QToolButton *button : { m_back, m_forward }) {
+        auto *key = new QShortcut(
+            button == m_back ? QKeySequence::Back : QKeySequence::Forward, this);
+        connect(key, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
 
     // A help window is closed like a dialog, and F1 inside it shows the start page.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
