@@ -110,7 +110,10 @@ public:
     {
         setObjectName(u"openFileDialog"_s);
         setAcceptMode(QFileDialog::AcceptOpen);
-        setFileMode(QFileDialog::ExistingFile);
+        // With ExistingFile the dialog would keep its button disabled for "Fahrten" and
+        // never reach accept(); a name that exists in neither form is left to the reader
+        // of the file, which reports it.
+        setFileMode(QFileDialog::AnyFile);
         // accept() below works only in Qt's own dialog.
         setOption(QFileDialog::DontUseNativeDialog);
     }
