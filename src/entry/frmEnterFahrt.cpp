@@ -490,6 +490,14 @@ bool frmEnterFahrt::checkFahrtInput(bool isMulti)
                            "für den die Fahrtenreihe erstellt werden soll."));
 }
 
+bool frmEnterFahrt::confirmStorableInput()
+{
+    return modTools::confirmStorable(m_prompter,
+        { { QStringLiteral("Abfahrtsort"), abfahrtsort },
+            { QStringLiteral("Ankunftsort"), ankunftsort },
+            { QStringLiteral("Fahrtzweck"), fahrtzweck } });
+}
+
 bool frmEnterFahrt::storeRefused(const QString &error)
 {
     m_prompter.message(
@@ -501,7 +509,7 @@ bool frmEnterFahrt::saveFahrt(bool keepOpen)
 {
     if (OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime))
         setNextTimesForDate(EntryRules::dateText(abfahrtsdatum->value()));
-    if (!checkFahrtInput(false))
+    if (!checkFahrtInput(false) || !confirmStorableInput())
         return false;
 
     const Fahrten::AddResult added = m_logbook.alleFahrten.Add(
@@ -551,7 +559,7 @@ int frmEnterFahrt::createFahrten()
     QStringList fullDays;
     {
         BusyCursor busy;
-        if (!checkFahrtInput(true))
+        if (!checkFahrtInput(true) || !confirmStorableInput())
             return 0;
         std::array<bool, 7> ticked {};
         for (size_t i = 0; i < 7; ++i)

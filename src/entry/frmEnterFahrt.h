@@ -94,6 +94,7 @@ private:
     void setNoTimeCaption(const QString &caption);
     void setPrivat(bool privat);
     bool storeRefused(const QString &error);
+    bool confirmStorableInput();
     void resetOnUnload();
     int twipsToPixels(int twips) const;
 

@@ -1,6 +1,7 @@
 #include "entry/modTools.h"
 
 #include "common/NumberText.h"
+#include "common/FileCharacters.h"
 #include "common/Prompter.h"
 #include "common/WholeKm.h"
 #include "entry/EntryRules.h"
@@ -57,6 +58,31 @@ bool checkDistanceLimit(Prompter &prompter, QLineEdit *field)
             QStringLiteral("Die Entfernung einer Fahrt darf höchstens %1 km betragen.\r\n\r\n"
                            "Bitte korrigieren Sie die Entfernung.")
                 .arg(WholeKm::kMaxDistance));
+}
+
+bool confirmStorable(Prompter &prompter, const QList<QPair<QString, QLineEdit *>> &fields)
+{
+    for (const auto &[label, field] : fields) {
+        const QList<FileCharacters::Unstorable> found = FileCharacters::unstorable(field->text());
+        if (found.isEmpty())
+            continue;
+        QStringList sentences;
+        for (const FileCharacters::Unstorable &u : found) {
+            sentences << QStringLiteral("Das Zeichen \u201E%1\u201C im Feld %2 kann in einer "
+                                        "Rutavodatei nicht gespeichert werden und wird durch "
+                                        "\u201E%3\u201C ersetzt.")
+                             .arg(u.character, label, u.replacement);
+        }
+        const Prompter::Answer answer = prompter.message(
+            sentences.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\nTrotzdem speichern?"),
+            QStringLiteral("Zeichen nicht speicherbar"), Prompter::Icon::Question,
+            Prompter::Buttons::YesNo);
+        if (answer != Prompter::Answer::Yes) {
+            field->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool checkTimeFormat(Prompter &prompter, QComboBox *combo, const QString &message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <array>
 
@@ -40,6 +42,11 @@ bool checkDateRange(Prompter &prompter, const QDateEdit *vonDatum, const QDateEd
 // Check1 is indexed with Sunday first.
 bool checkWeekdaySelected(
     Prompter &prompter, const std::array<QCheckBox *, 7> &Check1, const QString &message);
+
+// Before storing: for the first field holding characters a logbook file cannot keep,
+// names them and what they become, and asks whether to store anyway. On No the focus
+// goes to that field and false is returned. `fields` pairs each label with its field.
+bool confirmStorable(Prompter &prompter, const QList<QPair<QString, QLineEdit *>> &fields);
 
 // Key filter of number fields: backspace (8), the digits and ":" (48..58).
 bool isNumberKey(int charCode);

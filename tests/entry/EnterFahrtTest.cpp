@@ -19,6 +19,17 @@ QStringList listOf(const QComboBox *combo)
     return items;
 }
 
+// Types any text key by key, letters beyond ASCII and emoji as a keyboard layout sends them.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(
+            QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
+}
+
 } // namespace
 
 TEST_F(EntryFixture, NewTripTypedAndStoredKeepsTheDialogOpenForTheNext)
@@ -804,4 +815,36 @@ TEST_F(EntryFixture, DepartureDateTypedInEveryUsualForm)
         EXPECT_EQ(dlg->ankunftsdatum->value(), c.expected); // the arrival follows
         EXPECT_TRUE(dlg->abfahrtsdatum->hasFocus());
     }
+}
+
+TEST_F(EntryFixture, CharactersTheFileCannotHoldAreNamedBeforeStoring)
+{
+    auto dlg = open();
+    fillValidTrip(*dlg);
+    dlg->abfahrtsort->clear();
+    dlg->fahrtzweck->clear();
+    typeText(dlg->abfahrtsort, s("Łódź"));
+    typeText(dlg->fahrtzweck, s("Café ÿ"));
+    prompter.queueAnswer(Prompter::Answer::No);
+    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text,
+        s("Das Zeichen „Ł“ im Feld Abfahrtsort kann in einer Rutavodatei nicht gespeichert "
+          "werden und wird durch „?“ ersetzt.\r\n"
+          "Das Zeichen „ź“ im Feld Abfahrtsort kann in einer Rutavodatei nicht gespeichert "
+          "werden und wird durch „?“ ersetzt.\r\n\r\nTrotzdem speichern?"));
+    EXPECT_EQ(logbook.alleFahrten.Count(), 0);
+    EXPECT_TRUE(dlg->abfahrtsort->hasFocus());
+
+    // Corrected place; the purpose's "ÿ" is named next and stored on Yes.
+    dlg->abfahrtsort->selectAll();
+    QTest::keyClicks(dlg->abfahrtsort, s("Lodz"));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    ASSERT_EQ(prompter.count(), 2);
+    EXPECT_EQ(prompter.last().text,
+        s("Das Zeichen „ÿ“ im Feld Fahrtzweck kann in einer Rutavodatei nicht gespeichert "
+          "werden und wird durch „\"“ ersetzt.\r\n\r\nTrotzdem speichern?"));
+    ASSERT_EQ(logbook.alleFahrten.Count(), 1);
+    EXPECT_EQ(logbook.alleFahrten.Item(1)->zweck(), s("Café ÿ"));
 }
