@@ -90,8 +90,7 @@ std::vector<TripPageRow> TripPagePass::splitRow(const TripPageRow &row,
         if (pieces.empty())
             piece.cells = row.cells; // number, kind, dates, distance and odometer
         for (size_t i = 0; i < tall.size(); ++i)
-            piece.cells[static_cast<size_t>(tall[i])]
-                = lines[i].mid(start, take).join(crlf);
+            piece.cells[static_cast<size_t>(tall[i])] = lines[i].mid(start, take).join(crlf);
         piece.height = std::max(rowHeightMin, lineHeight * static_cast<int>(take));
         piece.struck = row.struck;
         pieces.push_back(std::move(piece));
@@ -173,8 +172,8 @@ bool TripPagePass::run(const OpenLogbook &logbook, const PrintSelection &selecti
                     return false;
                 first = linesPerPage;
             }
-            std::vector<TripPageRow> pieces = splitRow(row, page.columnWidths, counter,
-                std::max(first, minPieceLines), linesPerPage);
+            std::vector<TripPageRow> pieces = splitRow(
+                row, page.columnWidths, counter, std::max(first, minPieceLines), linesPerPage);
             row = std::move(pieces.back());
             pieces.pop_back();
             for (TripPageRow &piece : pieces) {

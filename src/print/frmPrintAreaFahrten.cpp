@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <array>
 
-static_assert(frmPrintAreaFahrten::heightTwips - frmPrintAreaFahrten::gridTop
-    == TripPagePass::tableRoom);
+static_assert(
+    frmPrintAreaFahrten::heightTwips - frmPrintAreaFahrten::gridTop == TripPagePass::tableRoom);
 
 namespace {
 const QColor silver(0xC0, 0xC0, 0xC0);
@@ -114,8 +114,8 @@ int frmPrintAreaFahrten::pageCount(
 {
     const GridTextMeasure measure(tableFont());
     int pages = 0;
-    TripPagePass::run(logbook, selection, QString(), paperHeightTwips, measure,
-        [&](const TripPage &) {
+    TripPagePass::run(
+        logbook, selection, QString(), paperHeightTwips, measure, [&](const TripPage &) {
             ++pages;
             return true;
         });

@@ -18,8 +18,8 @@ frmPrinting::frmPrinting(QWidget *parent)
     // The run lets events through between pages; nothing but this window may take input.
     setWindowModality(Qt::ApplicationModal);
     auto *picture = new QLabel;
-    picture->setPixmap(QIcon::fromTheme(QStringLiteral("document-print"),
-        QIcon(QStringLiteral(":/mainwindow/icons/drucken.png")))
+    picture->setPixmap(QIcon::fromTheme(
+        QStringLiteral("document-print"), QIcon(QStringLiteral(":/mainwindow/icons/drucken.png")))
                            .pixmap(32, 32));
     auto *text
         = new QLabel(QStringLiteral("Bitte warten Sie, w\u00E4hrend das Rutavo gedruckt wird..."));

@@ -562,7 +562,9 @@ TEST(PrintDialog, PrintButtonShowsAPrinter)
     const QIcon icon = dialog.cmdPrint->icon();
     ASSERT_FALSE(icon.isNull());
     const QImage shown = icon.pixmap(32, 32).toImage();
-    EXPECT_NE(shown, dialog.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32).toImage());
+    EXPECT_NE(
+        shown, dialog.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32).toImage());
     EXPECT_TRUE(icon.name() == QStringLiteral("document-print")
-        || shown == QIcon(QStringLiteral(":/mainwindow/icons/drucken.png")).pixmap(32, 32).toImage());
+        || shown
+            == QIcon(QStringLiteral(":/mainwindow/icons/drucken.png")).pixmap(32, 32).toImage());
 }

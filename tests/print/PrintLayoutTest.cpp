@@ -372,8 +372,10 @@ TEST(TripPages, RowTallerThanAPageContinuesOnTheNextPages)
     for (int p = 0; p < t.pages.size(); ++p) {
         const DrawnPage &page = t.pages[p];
         EXPECT_TRUE(page.find(QStringLiteral("Fahrtzweck"))) << "header row on page " << p + 1;
-        EXPECT_TRUE(page.find(QStringLiteral("Seite %1").arg(p + 1).prepend(
-            QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, "))));
+        EXPECT_TRUE(page.find(
+            QStringLiteral("Seite %1")
+                .arg(p + 1)
+                .prepend(QStringLiteral("Rutavo - 5.1.2008 - \u00DCbersicht der Fahrten, "))));
         for (const DrawnText &d : page.texts)
             EXPECT_LT(d.pos.y(), 720 + 13470) << "page " << p + 1 << ": " << d.text.toStdString();
         printed << page.textsIn(purposeLeft, 1220, purposeLeft + 1911, 1e9);
@@ -413,8 +415,9 @@ TEST(TripPages, NumbersAreNeverBrokenInsideTheirCell)
     addTrip(lb, QStringLiteral("01.01.2011"), QStringLiteral("123456789,25"), false);
     const RecordingTarget t = printOut(lb, whole(lb), false);
 
-    const DrawnPage &last = t.pages.last().find(QStringLiteral("1001")) ? t.pages.last()
-                                                                        : t.pages[t.pages.size() - 2];
+    const DrawnPage &last = t.pages.last().find(QStringLiteral("1001"))
+        ? t.pages.last()
+        : t.pages[t.pages.size() - 2];
     const struct
     {
         double left, width;
@@ -430,8 +433,8 @@ TEST(TripPages, NumbersAreNeverBrokenInsideTheirCell)
         EXPECT_EQ(column.mid(column.size() - c.texts.size()), c.texts);
         for (const DrawnText &d : last.texts)
             if (c.texts.contains(d.text) && d.pos.x() >= c.left && d.pos.x() < c.left + c.width) {
-                EXPECT_LE(d.pos.x() + QFontMetricsF(d.font).horizontalAdvance(d.text),
-                    c.left + c.width)
+                EXPECT_LE(
+                    d.pos.x() + QFontMetricsF(d.font).horizontalAdvance(d.text), c.left + c.width)
                     << d.text.toStdString();
                 EXPECT_GE(d.font.pixelSize(), 120) << d.text.toStdString(); // still legible
             }
