@@ -7,7 +7,7 @@ rutavo_packages=(
     cmake ninja-build g++ clang qt6-base-dev qt6-base-dev-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb xauth poppler-utils libgl1-mesa-dev libclang-rt-14-dev
-    qt6-translations-l10n x11-utils shared-mime-info desktop-file-utils
+    qt6-translations-l10n x11-utils shared-mime-info desktop-file-utils python3 libssl-dev
 )
 
 rutavo_install_missing() {

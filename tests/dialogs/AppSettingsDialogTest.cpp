@@ -2,7 +2,7 @@
 #include "RecordingListener.h"
 #include "ScriptedPrompter.h"
 #include "model/OpenLogbook.h"
-#include "settings/dialogs/frmAppSettings.h"
+#include "settings/frmAppSettings.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/HelpWindow.h"
+#include "mainwindow/HelpWindow.h"
 
 #include "DialogTestHelpers.h"
 

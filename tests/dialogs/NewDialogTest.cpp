@@ -1,6 +1,6 @@
 #include "DialogTestHelpers.h"
 #include "RecordingListener.h"
-#include "mainwindow/dialogs/frmNew.h"
+#include "mainwindow/frmNew.h"
 #include "model/OpenLogbook.h"
 
 #include <QGroupBox>

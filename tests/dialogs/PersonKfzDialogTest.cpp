@@ -1,7 +1,7 @@
 #include "DialogTestHelpers.h"
 #include "RecordingListener.h"
 #include "model/OpenLogbook.h"
-#include "settings/dialogs/frmPersonKFZ.h"
+#include "settings/frmPersonKFZ.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "DialogTestHelpers.h"
-#include "mainwindow/dialogs/frmInfo.h"
-#include "mainwindow/dialogs/frmInfoBackup.h"
+#include "mainwindow/frmInfo.h"
+#include "mainwindow/frmInfoBackup.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "EntryFixture.h"
-#include "entry/modTools.h"
+#include "widgets/modTools.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -24,8 +24,7 @@ void typeText(QWidget *widget, const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(
-            QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
         i += n - 1;
     }
 }
@@ -791,11 +790,16 @@ TEST_F(EntryFixture, DepartureDateTypedInEveryUsualForm)
         QDate expected;
     };
     const Typed cases[] = {
-        { s("15.04.2026"), QDate(2026, 4, 15) }, { s("15.4.2026"), QDate(2026, 4, 15) },
-        { s("15042026"), QDate(2026, 4, 15) }, { s("10.10.2026"), QDate(2026, 10, 10) },
-        { s("20.11.2026"), QDate(2026, 11, 20) }, { s("1.4.2026"), QDate(2026, 4, 1) },
-        { s("5.6.2026"), QDate(2026, 6, 5) }, { s("15\t4\t2026"), QDate(2026, 4, 15) },
-        { s("15\t04\t2026"), QDate(2026, 4, 15) }, { s("3\t12\t2025"), QDate(2025, 12, 3) },
+        { s("15.04.2026"), QDate(2026, 4, 15) },
+        { s("15.4.2026"), QDate(2026, 4, 15) },
+        { s("15042026"), QDate(2026, 4, 15) },
+        { s("10.10.2026"), QDate(2026, 10, 10) },
+        { s("20.11.2026"), QDate(2026, 11, 20) },
+        { s("1.4.2026"), QDate(2026, 4, 1) },
+        { s("5.6.2026"), QDate(2026, 6, 5) },
+        { s("15\t4\t2026"), QDate(2026, 4, 15) },
+        { s("15\t04\t2026"), QDate(2026, 4, 15) },
+        { s("3\t12\t2025"), QDate(2025, 12, 3) },
     };
     for (const Typed &c : cases) {
         SCOPED_TRACE(c.keys.toStdString());

@@ -2,7 +2,7 @@
 #include "ModalWatcher.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
-#include "export/dialogs/frmExport.h"
+#include "export/frmExport.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -2,21 +2,20 @@
 #include "ModalWatcher.h"
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
-#include "mainwindow/import/VorlagenImport.h"
+#include "import/VorlagenImport.h"
+#include "import/frmVorlagenImport.h"
 #include "mainwindow/QtPrompter.h"
-#include "mainwindow/import/frmVorlagenImport.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <optional>
-
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "mainwindow/FileCommands.h"
 
 #include "MainWindowFixture.h"
-#include "mainwindow/dialogs/frmInfoBackup.h"
-#include "mainwindow/dialogs/frmNew.h"
-#include "settings/dialogs/frmPersonKFZ.h"
+#include "mainwindow/frmInfoBackup.h"
+#include "mainwindow/frmNew.h"
+#include "settings/frmPersonKFZ.h"
 
 #include <QAction>
 #include <QFile>

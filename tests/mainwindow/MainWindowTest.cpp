@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
+#include "mainwindow/HelpWindow.h"
 #include "mainwindow/StatusTexts.h"
-#include "mainwindow/dialogs/HelpWindow.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,13 +1,13 @@
 // Saves a picture of every dialog of this folder, to look at them without a display:
 //   QT_QPA_PLATFORM=offscreen dialog_screenshots /tmp/shots
 #include "ScriptedPrompter.h"
-#include "mainwindow/dialogs/HelpWindow.h"
-#include "mainwindow/dialogs/frmInfo.h"
-#include "mainwindow/dialogs/frmInfoBackup.h"
-#include "mainwindow/dialogs/frmNew.h"
+#include "mainwindow/HelpWindow.h"
+#include "mainwindow/frmInfo.h"
+#include "mainwindow/frmInfoBackup.h"
+#include "mainwindow/frmNew.h"
 #include "model/OpenLogbook.h"
-#include "settings/dialogs/frmAppSettings.h"
-#include "settings/dialogs/frmPersonKFZ.h"
+#include "settings/frmAppSettings.h"
+#include "settings/frmPersonKFZ.h"
 
 #include <QApplication>
 #include <QDir>

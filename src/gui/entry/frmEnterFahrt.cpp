@@ -1,0 +1,647 @@
+#include "entry/frmEnterFahrt.h"
+
+#include "common/Clock.h"
+#include "common/Prompter.h"
+#include "entry/DatePicker.h"
+#include "entry/EntryRules.h"
+#include "entry/frmFahrtVorlagen.h"
+#include "model/OpenLogbook.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/NumberKeyFilter.h"
+#include "widgets/modTools.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCollator>
+#include <QComboBox>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString kCopyPrefix = QStringLiteral("[COPY]");
+const QString kTitleNew = QStringLiteral("Neue Fahrt eingeben...");
+const QString kTitleEdit = QStringLiteral("Fahrt bearbeiten");
+const QString kTitleSeries = QStringLiteral("Neue Fahrtenreihe erstellen...");
+
+// Widths of the window in its two layouts.
+constexpr int kSingleWidthTwips = 6210;
+constexpr int kSeriesWidthTwips = 9600;
+
+const QString kM2 = QStringLiteral("Bitte geben Sie die Uhrzeit der Abfahrt an.");
+const QString kM3 = QStringLiteral("Bitte geben Sie die Uhrzeit der Ankunft an.");
+
+QString linkText(const QString &caption)
+{
+    return QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped());
+}
+
+// A group box with a bold caption whose contents keep the normal font.
+QGroupBox *boldFrame(const QString &caption, QWidget *parent, QWidget **contents)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+    *contents = new QWidget(frame);
+    QFont normal = bold;
+    normal.setBold(false);
+    (*contents)->setFont(normal);
+    auto *outer = new QVBoxLayout(frame);
+    outer->setContentsMargins(6, 4, 6, 6);
+    outer->addWidget(*contents);
+    return frame;
+}
+
+QComboBox *timeCombo(QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(12);
+    combo->setMinimumContentsLength(5);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return combo;
+}
+
+} // namespace
+
+frmEnterFahrt::frmEnterFahrt(
+    OpenLogbook &logbook, Prompter &prompter, const Clock &clock, QWidget *parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+    , m_logbook(logbook)
+    , m_prompter(prompter)
+    , m_clock(clock)
+{
+    m_openVorlagenEditor = [this](QWidget *owner) {
+        frmFahrtVorlagen editor(m_logbook, m_prompter, owner);
+        editor.exec();
+    };
+    m_openAppSettings = [](QWidget *) {};
+
+    buildUi();
+
+    // Load sequence.
+    m_ankunftsdatumChanged = false;
+    m_isMulti = m_logbook.multipleFahrten;
+    layoutForUse();
+    resetFahrtFields(true);
+    updateTimeVisibility();
+    const QDate today = m_clock.today();
+    abfahrtsdatum->setValue(today);
+    ankunftsdatum->setValue(today);
+    vonDatum->setValue(today);
+    bisDatum->setValue(today);
+    if (!m_logbook.editFahrtKey.isEmpty()) {
+        loadEditFahrt(m_logbook.editFahrtKey);
+        setWindowTitle(kTitleEdit);
+    }
+}
+
+frmEnterFahrt::~frmEnterFahrt()
+{
+    resetOnUnload();
+}
+
+void frmEnterFahrt::buildUi()
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    QWidget *trip = nullptr;
+    m_tripFrame = boldFrame(QStringLiteral("Neue Fahrt"), this, &trip);
+    auto *grid = new QGridLayout(trip);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(5);
+
+    auto label = [trip](const QString &text) { return new QLabel(text, trip); };
+
+    Vorlagen = new QComboBox(trip);
+    Vorlagen->setEditable(true);
+    Vorlagen->setInsertPolicy(QComboBox::NoInsert);
+    grid->addWidget(label(QStringLiteral("Aus Vorlage...")), 0, 0);
+    grid->addWidget(Vorlagen, 0, 1, 1, 3);
+
+    newVorlage = new QLabel(linkText(QStringLiteral("Neue Vorlage erstellen..")), trip);
+    newVorlage->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    grid->addWidget(newVorlage, 1, 1, 1, 3, Qt::AlignRight);
+
+    auto *privatRow = new QHBoxLayout;
+    auto *privatGroup = new QButtonGroup(this);
+    optPrivat[0] = new QRadioButton(QStringLiteral("privat"), trip);
+    optPrivat[1] = new QRadioButton(QStringLiteral("geschäftlich"), trip);
+    for (int i = 0; i < 2; ++i) {
+        privatGroup->addButton(optPrivat[static_cast<size_t>(i)], i);
+        privatRow->addWidget(optPrivat[static_cast<size_t>(i)]);
+    }
+    privatRow->addStretch();
+    grid->addLayout(privatRow, 2, 1, 1, 3);
+
+    abfahrtsdatum = new DatePicker(trip);
+    abfahrtszeit = timeCombo(trip);
+    noTime = new QLabel(trip);
+    noTime->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setNoTimeCaption(
+        QStringLiteral("Uhrzeit unterdrücken..")); // the longer caption, for the layout
+    grid->addWidget(label(QStringLiteral("Abfahrt")), 3, 0);
+    grid->addWidget(abfahrtsdatum, 3, 1);
+    grid->addWidget(abfahrtszeit, 3, 2);
+    grid->addWidget(noTime, 3, 3);
+
+    ankunftsdatum = new DatePicker(trip);
+    ankunftszeit = timeCombo(trip);
+    grid->addWidget(label(QStringLiteral("Ankunft")), 4, 0);
+    grid->addWidget(ankunftsdatum, 4, 1);
+    grid->addWidget(ankunftszeit, 4, 2);
+
+    abfahrtsort = new QLineEdit(trip);
+    ankunftsort = new QLineEdit(trip);
+    fahrtzweck = new QLineEdit(trip);
+    grid->addWidget(label(QStringLiteral("Abfahrtsort")), 5, 0);
+    grid->addWidget(abfahrtsort, 5, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Ankunftsort")), 6, 0);
+    grid->addWidget(ankunftsort, 6, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("Fahrtzweck")), 7, 0);
+    grid->addWidget(fahrtzweck, 7, 1, 1, 3);
+
+    entfernung = new QLineEdit(trip);
+    entfernung->setMaximumWidth(70);
+    NumberKeyFilter::installOn(entfernung);
+    auto *kmRow = new QHBoxLayout;
+    kmRow->addWidget(entfernung);
+    kmRow->addWidget(label(QStringLiteral("km")));
+    kmRow->addStretch();
+    grid->addWidget(label(QStringLiteral("Entfernung")), 8, 0);
+    grid->addLayout(kmRow, 8, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+
+    QWidget *series = nullptr;
+    m_seriesFrame = boldFrame(QStringLiteral("Abfolge"), this, &series);
+    auto *seriesLayout = new QGridLayout(series);
+    seriesLayout->setContentsMargins(0, 0, 0, 0);
+    seriesLayout->addWidget(
+        new QLabel(QStringLiteral("Fahrten erstellen für den Zeitraum"), series), 0, 0, 1, 2);
+    vonDatum = new DatePicker(series);
+    bisDatum = new DatePicker(series);
+    seriesLayout->addWidget(new QLabel(QStringLiteral("von"), series), 1, 0);
+    seriesLayout->addWidget(vonDatum, 1, 1);
+    seriesLayout->addWidget(new QLabel(QStringLiteral("bis"), series), 2, 0);
+    seriesLayout->addWidget(bisDatum, 2, 1);
+    seriesLayout->addWidget(new QLabel(QStringLiteral("an jedem"), series), 3, 0, Qt::AlignTop);
+    auto *days = new QVBoxLayout;
+    days->setSpacing(2);
+    // Shown Monday first; Check1 is indexed Sunday first.
+    const std::array<QString, 7> names = { QStringLiteral("Sonntag"), QStringLiteral("Montag"),
+        QStringLiteral("Dienstag"), QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"),
+        QStringLiteral("Freitag"), QStringLiteral("Samstag") };
+    for (size_t i = 0; i < 7; ++i)
+        Check1[i] = new QCheckBox(names[i], series);
+    for (size_t i : { 1, 2, 3, 4, 5, 6, 0 })
+        days->addWidget(Check1[i]);
+    seriesLayout->addLayout(days, 3, 1);
+    seriesLayout->setRowStretch(4, 1);
+    seriesLayout->setColumnStretch(1, 1);
+
+    ok = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOkNewFahrt = new QPushButton(QStringLiteral("Ok + &Rückfahrt"), this);
+    cancel = new QPushButton(QStringLiteral("&Schliessen"), this);
+    cancel2 = new QPushButton(QStringLiteral("&Schliessen"), this);
+    createFahrtenButton = new QPushButton(QStringLiteral("&Fahrten erstellen"), this);
+    for (QPushButton *b : { ok, btnOkNewFahrt, cancel, cancel2, createFahrtenButton })
+        b->setAutoDefault(false);
+
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(m_tripFrame);
+    frames->addWidget(m_seriesFrame);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(btnOkNewFahrt);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    buttons->addWidget(cancel2);
+    buttons->addWidget(createFahrtenButton);
+    auto *top = new QVBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 8);
+    top->addLayout(frames);
+    top->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, [this] { saveFahrt(false); });
+    connect(btnOkNewFahrt, &QPushButton::clicked, this, [this] { saveWithReturnTrip(); });
+    connect(createFahrtenButton, &QPushButton::clicked, this, [this] { createFahrten(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel2, &QPushButton::clicked, this, &QDialog::reject);
+    // The combo also "activates" a matching entry when the focus leaves it (opening the
+    // drop-down included); only the user's own choice may fill the fields.
+    Vorlagen->installEventFilter(this);
+    connect(Vorlagen, &QComboBox::textActivated, this, [this](const QString &name) {
+        if (!m_vorlagenLosingFocus)
+            chooseVorlage(name);
+    });
+    connect(newVorlage, &QLabel::linkActivated, this, [this] { openVorlagenEditor(); });
+    connect(noTime, &QLabel::linkActivated, this, [this] { openAppSettings(); });
+    connect(abfahrtsdatum, &DatePicker::userChanged, this, [this](QDate d) {
+        if (!m_ankunftsdatumChanged && d.isValid())
+            ankunftsdatum->setValue(d);
+    });
+    connect(
+        ankunftsdatum, &DatePicker::userChanged, this, [this] { m_ankunftsdatumChanged = true; });
+}
+
+bool frmEnterFahrt::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Vorlagen && event->type() == QEvent::FocusOut && !m_vorlagenLosingFocus) {
+        const QScopedValueRollback guard(m_vorlagenLosingFocus, true);
+        static_cast<QObject *>(Vorlagen)->event(event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int frmEnterFahrt::twipsToPixels(int twips) const
+{
+    return qRound(twips * logicalDpiX() / 1440.0);
+}
+
+void frmEnterFahrt::layoutForUse()
+{
+    const bool single = !m_isMulti;
+    setWindowTitle(single ? kTitleNew : kTitleSeries);
+    m_seriesFrame->setVisible(!single);
+    ok->setVisible(single);
+    btnOkNewFahrt->setVisible(single);
+    btnOkNewFahrt->setEnabled(single);
+    cancel->setVisible(single);
+    cancel2->setVisible(!single);
+    createFahrtenButton->setVisible(!single);
+    ok->setDefault(single);
+    abfahrtsdatum->setEnabled(single);
+    ankunftsdatum->setEnabled(single);
+
+    // The widths are those of the designed window; a larger desktop font widens both
+    // uses alike instead of squeezing the fields.
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = std::max(0, layout()->spacing());
+    const int buttonsWidth = ok->sizeHint().width() + btnOkNewFahrt->sizeHint().width()
+        + cancel->sizeHint().width() + 2 * spacing;
+    const int needSingle = margins.left() + margins.right()
+        + std::max(m_tripFrame->sizeHint().width(), buttonsWidth);
+    const int needSeries = needSingle + spacing + m_seriesFrame->sizeHint().width();
+    const double singleWidth = twipsToPixels(kSingleWidthTwips);
+    const double seriesWidth = twipsToPixels(kSeriesWidthTwips);
+    const double scale = std::max({ 1.0, needSingle / singleWidth, needSeries / seriesWidth });
+    const int width = qRound((single ? singleWidth : seriesWidth) * scale);
+    setFixedSize(width,
+        layout()->totalHeightForWidth(width) > 0 ? layout()->totalHeightForWidth(width)
+                                                 : layout()->totalSizeHint().height());
+}
+
+void frmEnterFahrt::fillVorlagenList()
+{
+    QStringList names = m_logbook.alleVorlagen.getVorlagenNamen();
+    QCollator collator { QLocale(QLocale::German, QLocale::Germany) };
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(names.begin(), names.end(),
+        [&collator](const QString &a, const QString &b) { return collator(a, b); });
+    const QString text = Vorlagen->currentText();
+    Vorlagen->clear();
+    Vorlagen->addItems(names);
+    Vorlagen->setEditText(text);
+}
+
+void frmEnterFahrt::setPrivat(bool privat)
+{
+    optPrivat[privat ? 0 : 1]->setChecked(true);
+}
+
+void frmEnterFahrt::resetFahrtFields(bool refillVorlagen)
+{
+    abfahrtszeit->setEditText(QString());
+    ankunftszeit->setEditText(QString());
+    abfahrtsort->clear();
+    ankunftsort->clear();
+    fahrtzweck->clear();
+    entfernung->clear();
+    if (refillVorlagen)
+        fillVorlagenList();
+    modTools::fillTimeList(abfahrtszeit);
+    const QString fullHour
+        = QStringLiteral("%1:00").arg(m_clock.now().hour(), 2, 10, QLatin1Char('0'));
+    abfahrtszeit->setEditText(fullHour);
+    ankunftszeit->setEditText(fullHour);
+    setPrivat(OpenLogbook::isOn(m_logbook.settingsNewEntryPrivateActive));
+    modTools::fillTimeList(ankunftszeit);
+}
+
+void frmEnterFahrt::setNoTimeCaption(const QString &caption)
+{
+    m_noTimeCaption = caption;
+    noTime->setText(linkText(caption));
+}
+
+void frmEnterFahrt::updateTimeVisibility()
+{
+    if (OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime)) {
+        abfahrtszeit->setVisible(false);
+        ankunftszeit->setVisible(false);
+        setNoTimeCaption(QStringLiteral("Uhrzeit anzeigen.."));
+        abfahrtszeit->setEditText(QStringLiteral("00:15"));
+        ankunftszeit->setEditText(QStringLiteral("00:30"));
+    } else {
+        abfahrtszeit->setVisible(true);
+        ankunftszeit->setVisible(true);
+        setNoTimeCaption(QStringLiteral("Uhrzeit unterdrücken.."));
+    }
+}
+
+void frmEnterFahrt::setNextTimesForDate(const QString &datum)
+{
+    const QString departure = EntryRules::getNextQuarterHour(
+        EntryRules::latestDepartureOn(m_logbook.alleFahrten, datum));
+    abfahrtszeit->setEditText(departure);
+    ankunftszeit->setEditText(EntryRules::getNextQuarterHour(departure));
+}
+
+void frmEnterFahrt::loadEditFahrt(QString key)
+{
+    const bool duplicating = key.startsWith(kCopyPrefix);
+    if (duplicating)
+        key = key.mid(kCopyPrefix.size());
+    if (!key.isEmpty()) {
+        if (const fahrt *f = m_logbook.alleFahrten.Item(key)) {
+            auto toDate = [](const QString &text) {
+                QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+                return d.isValid() ? d : QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+            };
+            if (const QDate d = toDate(f->abfahrtsdatum()); d.isValid())
+                abfahrtsdatum->setValue(d);
+            if (const QDate d = toDate(f->ankunftsdatum()); d.isValid())
+                ankunftsdatum->setValue(d);
+            abfahrtsort->setText(f->abfahrtsort());
+            abfahrtszeit->setEditText(f->abfahrtszeit());
+            ankunftsort->setText(f->ankunftsort());
+            ankunftszeit->setEditText(f->ankunftszeit());
+            entfernung->setText(f->entfernung());
+            fahrtzweck->setText(f->zweck());
+            setPrivat(f->bolPrivat());
+        }
+    }
+    if (duplicating)
+        m_logbook.editFahrtKey.clear();
+}
+
+void frmEnterFahrt::chooseVorlage(const QString &name)
+{
+    if (!m_logbook.alleVorlagen.vorlageExists(name))
+        return;
+    const FahrtVorlage *v = m_logbook.alleVorlagen.Item(name);
+    if (!v)
+        return;
+    // Copies: the reset below must not see a template that something else changed.
+    const FahrtVorlage vorlage = *v;
+    resetFahrtFields(false);
+    abfahrtsort->setText(vorlage.abfahrtsort());
+    ankunftsort->setText(vorlage.ankunftsort());
+    fahrtzweck->setText(vorlage.zweck());
+    entfernung->setText(vorlage.entfernung());
+    setPrivat(vorlage.bolPrivat());
+    if (OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime)) {
+        abfahrtszeit->setEditText(QStringLiteral("00:15"));
+        ankunftszeit->setEditText(QStringLiteral("00:30"));
+    }
+}
+
+void frmEnterFahrt::openVorlagenEditor()
+{
+    hide();
+    m_openVorlagenEditor(parentWidget());
+    fillVorlagenList();
+    show();
+}
+
+void frmEnterFahrt::openAppSettings()
+{
+    hide();
+    m_openAppSettings(parentWidget());
+    updateTimeVisibility();
+    show();
+}
+
+bool frmEnterFahrt::checkFahrtInput(bool isMulti)
+{
+    if (!optPrivat[0]->isChecked() && !optPrivat[1]->isChecked()) {
+        modTools::showInputError(m_prompter,
+            QStringLiteral("Bitte wählen Sie aus, ob es sich um eine private oder\r\n"
+                           "um eine geschäftliche Fahrt handelt."));
+        return false;
+    }
+    const bool privat = optPrivat[0]->isChecked();
+    if (!modTools::checkComboNotEmpty(m_prompter, abfahrtszeit, kM2)
+        || !modTools::checkTimeFormat(m_prompter, abfahrtszeit, kM2)
+        || !modTools::checkComboNotEmpty(m_prompter, ankunftszeit, kM3)
+        || !modTools::checkTimeFormat(m_prompter, ankunftszeit, kM3))
+        return false;
+    if (!privat
+        && (!modTools::checkTextNotEmpty(
+                m_prompter, abfahrtsort, QStringLiteral("Bitte geben Sie den Abfahrtsort an."))
+            || !modTools::checkTextNotEmpty(
+                m_prompter, ankunftsort, QStringLiteral("Bitte geben Sie den Ankunftsort an."))
+            || !modTools::checkTextNotEmpty(
+                m_prompter, fahrtzweck, QStringLiteral("Bitte geben Sie den Zweck der Fahrt an."))))
+        return false;
+    if (!modTools::checkTextNotEmpty(
+            m_prompter, entfernung, QStringLiteral("Bitte geben Sie die Entfernung an."))
+        || !modTools::checkTextWholeNumber(m_prompter, entfernung,
+            QStringLiteral("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne "
+                           "Kommastellen an."))
+        || !modTools::checkDistanceLimit(m_prompter, entfernung))
+        return false;
+    if (!isMulti) {
+        return modTools::checkDepartureBeforeArrival(m_prompter, abfahrtsdatum, abfahrtszeit,
+            ankunftsdatum, ankunftszeit,
+            QStringLiteral("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\n"
+                           "Bitte korrigieren Sie die Angaben über Ankunft und Abfahrt."));
+    }
+    return modTools::checkDepartureBeforeArrival(m_prompter, abfahrtsdatum, abfahrtszeit,
+               abfahrtsdatum, ankunftszeit,
+               QStringLiteral("Die Ankunftszeit liegt zeitlich nicht nach der Abfahrtszeit.\r\n\r\n"
+                              "Bitte korrigieren Sie die Angaben über Ankunft und Abfahrt."))
+        && modTools::checkDateRange(m_prompter, vonDatum, bisDatum,
+            QStringLiteral("Das Endedatum für den Zeitraum der Fahrtenreihe liegt zeitlich "
+                           "nicht nach dem Anfangsdatum.\r\n\r\n"
+                           "Bitte korrigieren Sie die Angaben über Beginn und Ende des "
+                           "Zeitraums."))
+        && modTools::checkWeekdaySelected(m_prompter, Check1,
+            QStringLiteral("Bitte wählen Sie mindestens einen Wochentag aus,\r\n"
+                           "für den die Fahrtenreihe erstellt werden soll."));
+}
+
+bool frmEnterFahrt::confirmStorableInput()
+{
+    return modTools::confirmStorable(m_prompter,
+        { { QStringLiteral("Abfahrtsort"), abfahrtsort },
+            { QStringLiteral("Ankunftsort"), ankunftsort },
+            { QStringLiteral("Fahrtzweck"), fahrtzweck } });
+}
+
+bool frmEnterFahrt::storeRefused(const QString &error)
+{
+    m_prompter.message(
+        error, QStringLiteral("Fehler"), Prompter::Icon::Warning, Prompter::Buttons::Ok);
+    return false;
+}
+
+bool frmEnterFahrt::saveFahrt(bool keepOpen)
+{
+    if (OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime))
+        setNextTimesForDate(EntryRules::dateText(abfahrtsdatum->value()));
+    if (!checkFahrtInput(false) || !confirmStorableInput())
+        return false;
+
+    const Fahrten::AddResult added = m_logbook.alleFahrten.Add(
+        EntryRules::dateText(abfahrtsdatum->value()), abfahrtszeit->currentText(),
+        EntryRules::dateText(ankunftsdatum->value()), ankunftszeit->currentText(),
+        abfahrtsort->text(), ankunftsort->text(), fahrtzweck->text(), entfernung->text(),
+        optPrivat[0]->isChecked(), m_logbook.editFahrtKey);
+    if (!added.ok)
+        return storeRefused(added.error);
+    m_logbook.globalHasChanged = true;
+    m_logbook.editFahrtKey.clear();
+
+    resetFahrtFields(true);
+    updateTimeVisibility();
+    if (!keepOpen && added.replaced)
+        accept();
+    return true;
+}
+
+bool frmEnterFahrt::saveWithReturnTrip()
+{
+    const QString outAbfahrtsort = abfahrtsort->text();
+    const QString outAnkunftsort = ankunftsort->text();
+    const QString outAnkunftszeit = ankunftszeit->currentText();
+    const QString outEntfernung = entfernung->text();
+    const QString outZweck = fahrtzweck->text();
+    const QDate outAnkunftsdatum = ankunftsdatum->value();
+
+    if (!saveFahrt(true))
+        return false;
+
+    abfahrtsort->setText(outAnkunftsort);
+    ankunftsort->setText(outAbfahrtsort);
+    abfahrtsdatum->setValue(outAnkunftsdatum);
+    ankunftsdatum->setValue(outAnkunftsdatum);
+    abfahrtszeit->setEditText(outAnkunftszeit);
+    ankunftszeit->setEditText(outAnkunftszeit);
+    entfernung->setText(outEntfernung);
+    fahrtzweck->setText(
+        EntryRules::returnTripZweck(outZweck, m_logbook.settingsNewRueckfahrtAddZweckType));
+    return true;
+}
+
+int frmEnterFahrt::createFahrten()
+{
+    int count = 0;
+    QStringList fullDays;
+    {
+        BusyCursor busy;
+        if (!checkFahrtInput(true) || !confirmStorableInput())
+            return 0;
+        std::array<bool, 7> ticked {};
+        for (size_t i = 0; i < 7; ++i)
+            ticked[i] = Check1[i]->isChecked();
+        const bool autoTimes = OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime);
+        for (const QDate &day :
+            EntryRules::seriesDays(vonDatum->value(), bisDatum->value(), ticked)) {
+            m_currD = day;
+            const QString datum = EntryRules::dateText(day);
+            if (autoTimes) {
+                setNextTimesForDate(datum);
+                // After a trip departing 23:15 or later the day has no quarter hour left.
+                if (!EntryRules::departureBeforeArrival(
+                        day, abfahrtszeit->currentText(), day, ankunftszeit->currentText())) {
+                    fullDays.append(datum);
+                    continue;
+                }
+            }
+            const Fahrten::AddResult added
+                = m_logbook.alleFahrten.Add(datum, abfahrtszeit->currentText(), datum,
+                    ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(),
+                    fahrtzweck->text(), entfernung->text(), optPrivat[0]->isChecked(), QString());
+            if (!added.ok) {
+                // Trips created so far stay; the dialog stays open with its fields.
+                storeRefused(added.error);
+                return count;
+            }
+            m_logbook.globalHasChanged = true;
+            ++count;
+        }
+    }
+    const QString skipped = fullDays.isEmpty()
+        ? QString()
+        : QStringLiteral("\r\n\r\nAn diesen Tagen ist nach der letzten Fahrt keine weitere "
+                         "Fahrt mehr möglich, für sie wurde keine Fahrt erstellt: ")
+            + fullDays.join(QStringLiteral(", "));
+    if (count > 0) {
+        m_prompter.message(QStringLiteral("Es wurden insgesamt %1 Fahrten für den angegebenen "
+                                          "Zeitraum erstellt.")
+                               .arg(count)
+                + skipped,
+            QStringLiteral("Fertig"), Prompter::Icon::Information, Prompter::Buttons::Ok);
+        accept();
+    } else if (!fullDays.isEmpty()) {
+        m_prompter.message(QStringLiteral("Es konnten keine Fahrten erstellt werden.") + skipped,
+            QStringLiteral("Kein Fahrten erstellt"), Prompter::Icon::Information,
+            Prompter::Buttons::Ok);
+    } else {
+        m_prompter.message(QStringLiteral("Der angegebene Zeitraum für die Fahrten\r\n"
+                                          "beinhaltet keinen der ausgwählten Wochentage.\r\n"
+                                          "\r\n"
+                                          "Es konnten keine Fahrten erstellt werden.\r\n"
+                                          "\r\n"
+                                          "Bitte überprüfen Sie den Zeitraum bzw. die Wochentage."),
+            QStringLiteral("Kein Fahrten erstellt"), Prompter::Icon::Information,
+            Prompter::Buttons::Ok);
+    }
+    return count;
+}
+
+void frmEnterFahrt::resetOnUnload()
+{
+    m_logbook.editFahrtKey.clear();
+    m_logbook.multipleFahrten = false;
+}
+
+int frmEnterFahrt::exec()
+{
+    setResult(0);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    m_loop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+    return result();
+}
+
+void frmEnterFahrt::done(int r)
+{
+    resetOnUnload();
+    QDialog::done(r);
+    if (m_loop)
+        m_loop->exit();
+}

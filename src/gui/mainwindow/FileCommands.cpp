@@ -1,0 +1,224 @@
+#include "mainwindow/FileCommands.h"
+
+#include "common/FileNames.h"
+#include "common/Prompter.h"
+#include "mainwindow/frmInfoBackup.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmNew.h"
+#include "settings/frmPersonKFZ.h"
+#include "storage/modFiles.h"
+#include "widgets/BusyCursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+bool FileCommands::offerSave(const QString &question)
+{
+    if (!m_window.logbookHasValues())
+        return true;
+    const Prompter::Answer answer = m_window.prompter().message(
+        question, u"Daten speichern?"_s, Prompter::Icon::Question, Prompter::Buttons::YesNoCancel);
+    if (answer == Prompter::Answer::Cancel)
+        return false;
+    // Unsaved work is never thrown away by a save that did not happen.
+    if (answer == Prompter::Answer::Yes)
+        return doSave(false, false);
+    return true;
+}
+
+bool FileCommands::newLogbook()
+{
+    if (!offerSave(
+            u"Möchten Sie die aktuellen Änderungen speichern, bevor Sie eine neue Datei erstellen?"_s))
+        return false;
+    m_window.initEmptyLogbook();
+    m_guard.release();
+    frmNew dlg(m_window.logbook(), frmNew::Form::Choice, &m_window);
+    if (dlg.exec() != QDialog::Accepted)
+        return true;
+    frmPersonKFZ personKfz(m_window.logbook(), &m_window);
+    personKfz.exec();
+    m_window.setTitleCaption();
+    return true;
+}
+
+std::optional<LogbookFileGuard::Claim> FileCommands::claimForOpening(const QString &path)
+{
+    LogbookFileGuard::Claim claim = m_guard.claim(path);
+    if (claim.state != LogbookFileGuard::LockState::HeldElsewhere)
+        return claim;
+    const Prompter::Answer answer = m_window.prompter().message(
+        u"Die Datei „%1“ ist bereits geöffnet, und zwar von %2.\r\n\r\n"
+        u"Möchten Sie die Datei schreibgeschützt öffnen? Ihre Änderungen können Sie dann nur "
+        u"unter einem anderen Namen speichern."_s.arg(QFileInfo(path).fileName(), claim.holder),
+        u"Datei wird bereits verwendet"_s, Prompter::Icon::Warning, Prompter::Buttons::YesNo);
+    if (answer != Prompter::Answer::Yes)
+        return std::nullopt;
+    return claim;
+}
+
+void FileCommands::takeFile(LogbookFileGuard::Claim &&claim, bool readOnly)
+{
+    const QString path = claim.path;
+    m_guard.adopt(std::move(claim), readOnly);
+    m_guard.noteOnDisk(path);
+}
+
+void FileCommands::reopenLastFile(const QString &path)
+{
+    std::optional<LogbookFileGuard::Claim> claim = claimForOpening(path);
+    if (!claim)
+        return;
+    const bool readOnly = claim->state == LogbookFileGuard::LockState::HeldElsewhere;
+    Result loaded;
+    {
+        BusyCursor busy;
+        // Quietly: a missing or broken last file leaves the empty logbook.
+        loaded = modFiles::loadFile(m_window.logbook(), path, true, nullptr);
+    }
+    if (loaded)
+        takeFile(std::move(*claim), readOnly);
+}
+
+bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
+{
+    if (!offerSave(
+            u"Möchten Sie die aktuellen Änderungen speichern, bevor Sie eine neue Datei öffnen?"_s))
+        return false;
+    Prompter &prompter = m_window.prompter();
+    const std::optional<QString> chosen = givenPath
+        ? givenPath
+        : prompter.openFileName(u"Datei öffnen"_s, fileFilter, m_window.logbook().fileFolder());
+    if (!chosen || chosen->isEmpty()) {
+        m_window.setTitleCaption();
+        return false;
+    }
+    const QString path = correctFileName(*chosen, extension);
+    // Declining a file that another program holds keeps the logbook open now.
+    std::optional<LogbookFileGuard::Claim> claim = claimForOpening(path);
+    if (!claim) {
+        m_window.setTitleCaption();
+        return false;
+    }
+    const bool readOnly = claim->state == LogbookFileGuard::LockState::HeldElsewhere;
+    m_window.initEmptyLogbook();
+    bool notALogbook = false;
+    Result loaded;
+    {
+        BusyCursor busy;
+        loaded = modFiles::loadFile(m_window.logbook(), path, false, &prompter, &notALogbook);
+    }
+    m_window.setTitleCaption();
+    if (!loaded) {
+        m_guard.release();
+        // A file that is no logbook file was reported by the load itself.
+        if (!notALogbook) {
+            QString text = u"Die ausgewählte Datei ist keine gültige Rutavodatei oder konnte nicht "
+                           u"gelesen werden."_s;
+            if (!loaded.message().isEmpty())
+                text += u"\r\n\r\n"_s + loaded.message();
+            prompter.message(text, u"Fehler"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
+        }
+        return false;
+    }
+    takeFile(std::move(*claim), readOnly);
+    return true;
+}
+
+QString FileCommands::askSaveFileName()
+{
+    const std::optional<QString> chosen = m_window.prompter().saveFileName(
+        u"Datei speichern"_s, fileFilter, m_window.logbook().fileFolder());
+    return correctFileName(chosen.value_or(QString()), extension);
+}
+
+bool FileCommands::doSave(bool saveAs, bool isBackup)
+{
+    OpenLogbook &lb = m_window.logbook();
+    Prompter &prompter = m_window.prompter();
+    if (isBackup)
+        saveAs = true;
+    if (!m_window.logbookHasValues()) {
+        prompter.message(u"Es sind keine Eintragungen zum Speichern vorhanden."_s,
+            u"Speichern nicht möglich"_s, Prompter::Icon::Information, Prompter::Buttons::Ok);
+        return false;
+    }
+    QString path;
+    if (!saveAs) {
+        path = lb.dieEinstellungen.speicherpfad();
+        if (path.isEmpty()) {
+            saveAs = true;
+        } else if (m_guard.isReadOnly(path)) {
+            prompter.message(u"Die Datei „%1“ ist schreibgeschützt geöffnet, weil ein anderes "
+                             u"Programm sie verwendet.\r\nBitte wählen Sie einen anderen Namen, "
+                             u"um Ihre Daten zu speichern."_s.arg(QFileInfo(path).fileName()),
+                u"Schreibgeschützt"_s, Prompter::Icon::Information, Prompter::Buttons::Ok);
+            saveAs = true;
+        }
+    }
+    if (saveAs)
+        path = askSaveFileName();
+    // A cancelled dialog gives the bare extension.
+    if (path.size() <= 4) {
+        m_window.setTitleCaption();
+        return false;
+    }
+    // A new lock on a backup copy lasts only while it is written.
+    LogbookFileGuard::Claim claim = m_guard.claim(path);
+    if (claim.state == LogbookFileGuard::LockState::HeldElsewhere) {
+        prompter.message(u"Die Datei „%1“ wird gerade von %2 verwendet und kann nicht "
+                         u"überschrieben werden.\r\nBitte wählen Sie einen anderen Namen."_s.arg(
+                             QFileInfo(path).fileName(), claim.holder),
+            u"Speichern nicht möglich"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
+        m_window.setTitleCaption();
+        return false;
+    }
+    // A name chosen in the save dialog was already confirmed there.
+    if (!saveAs && m_guard.changedOnDisk(path)) {
+        const Prompter::Answer answer = prompter.message(
+            u"Die Datei wurde seit dem Öffnen geändert, vermutlich von einem anderen "
+            u"Programm:\r\n%1\r\n\r\nWenn Sie jetzt speichern, gehen diese Änderungen "
+            u"verloren. Möchten Sie die Datei trotzdem überschreiben?\r\n\r\nMit „Nein“ bleibt "
+            u"die Datei unverändert; über „Speichern unter...“ können Sie Ihre Daten in einer "
+            u"anderen Datei speichern."_s.arg(QDir::toNativeSeparators(path)),
+            u"Datei geändert"_s, Prompter::Icon::Warning, Prompter::Buttons::YesNoDefaultNo);
+        if (answer != Prompter::Answer::Yes) {
+            m_window.setTitleCaption();
+            return false;
+        }
+    }
+    Result saved;
+    {
+        BusyCursor busy;
+        saved = modFiles::saveFile(lb, path, isBackup);
+    }
+    if (!saved) {
+        // The file path, the title and the last-file setting stay as they were.
+        prompter.message(u"Die Datei konnte nicht gespeichert werden.\r\n"_s + saved.message(),
+            u"Fehler"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
+        m_window.setTitleCaption();
+        return false;
+    }
+    if (!isBackup) {
+        lb.dieEinstellungen.setSpeicherpfad(path);
+        takeFile(std::move(claim), false);
+    }
+    m_window.setTitleCaption();
+    return true;
+}
+
+void FileCommands::showBackupDialog()
+{
+    if (!m_window.logbookHasValues()) {
+        m_window.prompter().message(u"Es sind keine Eintragungen vorhanden."_s,
+            u"Sicherungskopie kann nicht erstellt werden"_s, Prompter::Icon::Information,
+            Prompter::Buttons::Ok);
+        return;
+    }
+    frmInfoBackup dlg(&m_window);
+    if (dlg.exec() == QDialog::Accepted)
+        doSave(true, true);
+}
