@@ -65,9 +65,11 @@ protected:
 // Checked options as (openLastFile, privat, enterTime, sortAscending, addZweck).
 QList<int> controls(const frmAppSettings &dlg)
 {
-    return { dlg.optOpenLastFile->checkedId(), dlg.optPrivat->checkedId(),
-        dlg.chkEnterTime->isChecked() ? 1 : 0, dlg.optSortAscending->checkedId(),
-        dlg.optAddZweck->checkedId() };
+    return { child<QButtonGroup>(dlg, "optOpenLastFile")->checkedId(),
+        child<QButtonGroup>(dlg, "optPrivat")->checkedId(),
+        child<QCheckBox>(dlg, "chkEnterTime")->isChecked() ? 1 : 0,
+        child<QButtonGroup>(dlg, "optSortAscending")->checkedId(),
+        child<QButtonGroup>(dlg, "optAddZweck")->checkedId() };
 }
 
 TEST_F(AppSettingsDialog, ControlsFollowTheMembersOnOpen)
@@ -98,7 +100,7 @@ TEST_F(AppSettingsDialog, OkWithoutChangeNormalisesTheValuesSortsAndWritesTheFil
 {
     frmAppSettings dlg(logbook, prompter, path);
     dlg.show();
-    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dlg, "Command2"), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(members(), (Five { u"false"_s, u"false"_s, u"false"_s, u"false"_s, u"0"_s }));
@@ -116,12 +118,12 @@ TEST_F(AppSettingsDialog, OkStoresEveryChangedControl)
 {
     frmAppSettings dlg(logbook, prompter, path);
     dlg.show();
-    clickIndicator(dlg.optOpenLastFile->button(1));
-    clickIndicator(dlg.optPrivat->button(0));
-    clickIndicator(dlg.chkEnterTime);
-    clickIndicator(dlg.optSortAscending->button(1));
-    clickIndicator(dlg.optAddZweck->button(2));
-    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    clickIndicator(child<QButtonGroup>(dlg, "optOpenLastFile")->button(1));
+    clickIndicator(child<QButtonGroup>(dlg, "optPrivat")->button(0));
+    clickIndicator(child<QCheckBox>(dlg, "chkEnterTime"));
+    clickIndicator(child<QButtonGroup>(dlg, "optSortAscending")->button(1));
+    clickIndicator(child<QButtonGroup>(dlg, "optAddZweck")->button(2));
+    QTest::mouseClick(child<QPushButton>(dlg, "Command2"), Qt::LeftButton);
     EXPECT_EQ(members(), (Five { u"true"_s, u"true"_s, u"true"_s, u"true"_s, u"2"_s }));
     EXPECT_TRUE(fileContent().contains("sortAsc=true\r\n"));
     EXPECT_TRUE(fileContent().contains("zweckAdd=2\r\n"));
@@ -136,15 +138,15 @@ TEST_F(AppSettingsDialog, CancelAndEscapeAfterChangingEverythingKeepMembersAndFi
         setMembers(before);
         frmAppSettings dlg(logbook, prompter, path);
         dlg.show();
-        dlg.optOpenLastFile->button(0)->setChecked(true);
-        dlg.optPrivat->button(0)->setChecked(true);
-        dlg.chkEnterTime->setChecked(true);
-        dlg.optSortAscending->button(1)->setChecked(true);
-        dlg.optAddZweck->button(2)->setChecked(true);
+        child<QButtonGroup>(dlg, "optOpenLastFile")->button(0)->setChecked(true);
+        child<QButtonGroup>(dlg, "optPrivat")->button(0)->setChecked(true);
+        child<QCheckBox>(dlg, "chkEnterTime")->setChecked(true);
+        child<QButtonGroup>(dlg, "optSortAscending")->button(1)->setChecked(true);
+        child<QButtonGroup>(dlg, "optAddZweck")->button(2)->setChecked(true);
         if (escape)
             QTest::keyClick(&dlg, Qt::Key_Escape);
         else
-            QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(dlg, "Command1"), Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
         EXPECT_EQ(members(), before);
         EXPECT_FALSE(QFile::exists(path));
@@ -159,8 +161,8 @@ TEST_F(AppSettingsDialog, AFailedWriteIsReportedAndTheSettingsStillApply)
     blocker.close();
     frmAppSettings dlg(logbook, prompter, dir.filePath(u"keinordner/regval_7.dat"_s));
     dlg.show();
-    clickIndicator(dlg.optSortAscending->button(1));
-    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    clickIndicator(child<QButtonGroup>(dlg, "optSortAscending")->button(1));
+    QTest::mouseClick(child<QPushButton>(dlg, "Command2"), Qt::LeftButton);
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_TRUE(
         prompter.last().text.startsWith(u"Die Einstellungen konnten nicht gespeichert werden."_s));
@@ -175,16 +177,18 @@ TEST_F(AppSettingsDialog, CaptionsAndOptionOrder)
 {
     frmAppSettings dlg(logbook, prompter, path);
     EXPECT_EQ(dlg.windowTitle(), u"Einstellungen"_s);
-    EXPECT_EQ(dlg.Command2->text(), u"&Ok"_s);
-    EXPECT_EQ(dlg.Command1->text(), u"&Abbrechen"_s);
-    EXPECT_EQ(dlg.optPrivat->button(0)->text(), u"privat"_s);
-    EXPECT_EQ(dlg.optPrivat->button(1)->text(), u"geschäftlich"_s);
+    EXPECT_EQ(child<QPushButton>(dlg, "Command2")->text(), u"&Ok"_s);
+    EXPECT_EQ(child<QPushButton>(dlg, "Command1")->text(), u"&Abbrechen"_s);
+    EXPECT_EQ(child<QButtonGroup>(dlg, "optPrivat")->button(0)->text(), u"privat"_s);
+    EXPECT_EQ(child<QButtonGroup>(dlg, "optPrivat")->button(1)->text(), u"geschäftlich"_s);
     // "geschäftlich" stands above "privat".
     dlg.show();
-    EXPECT_LT(dlg.optPrivat->button(1)->y(), dlg.optPrivat->button(0)->y());
-    EXPECT_EQ(dlg.optAddZweck->button(0)->text(),
+    EXPECT_LT(child<QButtonGroup>(dlg, "optPrivat")->button(1)->y(),
+        child<QButtonGroup>(dlg, "optPrivat")->button(0)->y());
+    EXPECT_EQ(child<QButtonGroup>(dlg, "optAddZweck")->button(0)->text(),
         u"Der Inhalt von Feld \"Zweck\" ebenfalls übernommen werden, ergänzt um den Zusatz \"(Rückfahrt)\""_s);
-    EXPECT_EQ(dlg.chkEnterTime->text(), u"Eingabe der Uhrzeit nicht erforderlich"_s);
+    EXPECT_EQ(
+        child<QCheckBox>(dlg, "chkEnterTime")->text(), u"Eingabe der Uhrzeit nicht erforderlich"_s);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QString>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <ostream>
 
 // Readable QString values in failure messages.
@@ -16,4 +17,13 @@ inline void PrintTo(const QString &s, std::ostream *os)
 inline void clickIndicator(QAbstractButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+// A dialog's widget or button group by its objectName; a missing one fails the test.
+template <typename T> T *child(const QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        ADD_FAILURE() << "no " << name;
+    return found;
 }

@@ -1,5 +1,6 @@
 #include "DialogTestHelpers.h"
 #include "RecordingListener.h"
+#include "ScriptedPrompter.h"
 #include "model/OpenLogbook.h"
 #include "settings/frmPersonKFZ.h"
 
@@ -77,29 +78,45 @@ protected:
         return dlg.findChild<QLineEdit *>(QString::fromLatin1(name));
     }
 
+    static QPushButton *button(frmPersonKFZ &dlg, const char *name)
+    {
+        return dlg.findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+
     RecordingListener listener;
     OpenLogbook logbook;
+    ScriptedPrompter prompter;
 };
+
+// Types any text key by key, letters beyond ASCII and emoji as a keyboard layout sends them.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
+}
 
 TEST_F(PersonKfzDialog, ShowsEachRecordFieldInItsTextField)
 {
-    frmPersonKFZ dlg(logbook);
+    frmPersonKFZ dlg(logbook, prompter);
     EXPECT_EQ(dlg.windowTitle(), u"Rutavoführer und Fahrzeugdaten"_s);
     for (const auto &c : fieldCases()) {
         QLineEdit *e = edit(dlg, c.field);
         ASSERT_NE(e, nullptr) << c.field;
         EXPECT_EQ(e->text(), c.record(logbook)) << c.field;
     }
-    EXPECT_EQ(dlg.Command1->text(), u"&Ok"_s);
-    EXPECT_EQ(dlg.Command2->text(), u"&Abbrechen"_s);
+    EXPECT_EQ(button(dlg, "Command1")->text(), u"&Ok"_s);
+    EXPECT_EQ(button(dlg, "Command2")->text(), u"&Abbrechen"_s);
 }
 
 TEST_F(PersonKfzDialog, OkWithoutChangeRefreshesStatusBarButLeavesChangeFlag)
 {
     const QStringList before = records();
-    frmPersonKFZ dlg(logbook);
+    frmPersonKFZ dlg(logbook, prompter);
     dlg.show();
-    QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(records(), before);
@@ -114,12 +131,12 @@ TEST_F(PersonKfzDialog, OkWritesEachChangedFieldToItsRecordFieldAndSetsChangeFla
         const auto &c = fieldCases()[i];
         logbook.globalHasChanged = false;
         listener.calls.clear();
-        frmPersonKFZ dlg(logbook);
+        frmPersonKFZ dlg(logbook, prompter);
         dlg.show();
         QLineEdit *e = edit(dlg, c.field);
         expected[i] = e->text() + u"9"_s;
         e->setText(expected[i]);
-        QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+        QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
         EXPECT_EQ(records(), expected) << c.field;
         EXPECT_TRUE(logbook.globalHasChanged) << c.field;
         EXPECT_EQ(listener.calls, QStringList { u"status"_s }) << c.field;
@@ -129,9 +146,9 @@ TEST_F(PersonKfzDialog, OkWritesEachChangedFieldToItsRecordFieldAndSetsChangeFla
 TEST_F(PersonKfzDialog, OkKeepsAnEarlierChangeFlag)
 {
     logbook.globalHasChanged = true;
-    frmPersonKFZ dlg(logbook);
+    frmPersonKFZ dlg(logbook, prompter);
     dlg.show();
-    QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
     EXPECT_TRUE(logbook.globalHasChanged);
 }
 
@@ -139,14 +156,14 @@ TEST_F(PersonKfzDialog, CancelAndEscapeLeaveEverythingAsItWas)
 {
     const QStringList before = records();
     for (bool escape : { false, true }) {
-        frmPersonKFZ dlg(logbook);
+        frmPersonKFZ dlg(logbook, prompter);
         dlg.show();
         for (const auto &c : fieldCases())
             edit(dlg, c.field)->setText(u"geändert"_s);
         if (escape)
-            QTest::keyClick(dlg.firma, Qt::Key_Escape);
+            QTest::keyClick(edit(dlg, "firma"), Qt::Key_Escape);
         else
-            QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+            QTest::mouseClick(button(dlg, "Command2"), Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(records(), before);
@@ -157,46 +174,46 @@ TEST_F(PersonKfzDialog, CancelAndEscapeLeaveEverythingAsItWas)
 
 TEST_F(PersonKfzDialog, StartReadingTakesOnlyDigitsColonAndBackspaceFromTheKeyboard)
 {
-    frmPersonKFZ dlg(logbook);
+    frmPersonKFZ dlg(logbook, prompter);
     dlg.show();
-    dlg.anfangsKM->clear();
-    QTest::keyClicks(dlg.anfangsKM, u"1a2,3 .4:5-"_s);
-    EXPECT_EQ(dlg.anfangsKM->text(), u"1234:5"_s);
-    QTest::keyClick(dlg.anfangsKM, Qt::Key_Backspace);
-    EXPECT_EQ(dlg.anfangsKM->text(), u"1234:"_s);
+    edit(dlg, "anfangsKM")->clear();
+    QTest::keyClicks(edit(dlg, "anfangsKM"), u"1a2,3 .4:5-"_s);
+    EXPECT_EQ(edit(dlg, "anfangsKM")->text(), u"1234:5"_s);
+    QTest::keyClick(edit(dlg, "anfangsKM"), Qt::Key_Backspace);
+    EXPECT_EQ(edit(dlg, "anfangsKM")->text(), u"1234:"_s);
     // Other fields are free text.
-    dlg.ort->clear();
-    QTest::keyClicks(dlg.ort, u"a,1"_s);
-    EXPECT_EQ(dlg.ort->text(), u"a,1"_s);
+    edit(dlg, "ort")->clear();
+    QTest::keyClicks(edit(dlg, "ort"), u"a,1"_s);
+    EXPECT_EQ(edit(dlg, "ort")->text(), u"a,1"_s);
 }
 
 TEST_F(PersonKfzDialog, PastedStartReadingIsNotFiltered)
 {
-    frmPersonKFZ dlg(logbook);
+    frmPersonKFZ dlg(logbook, prompter);
     dlg.show();
-    dlg.anfangsKM->clear();
+    edit(dlg, "anfangsKM")->clear();
     QApplication::clipboard()->setText(u"12a,5"_s);
-    QTest::keyClick(dlg.anfangsKM, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(dlg.anfangsKM->text(), u"12a,5"_s);
-    QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+    QTest::keyClick(edit(dlg, "anfangsKM"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit(dlg, "anfangsKM")->text(), u"12a,5"_s);
+    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
     EXPECT_EQ(logbook.dasKFZ.anfangsKM(), u"12a,5"_s);
 }
 
 TEST_F(PersonKfzDialog, EnterInATextFieldDoesNotConfirm)
 {
-    frmPersonKFZ dlg(logbook);
+    frmPersonKFZ dlg(logbook, prompter);
     dlg.show();
-    dlg.nachname->setText(u"Neu"_s);
-    QTest::keyClick(dlg.nachname, Qt::Key_Return);
+    edit(dlg, "nachname")->setText(u"Neu"_s);
+    QTest::keyClick(edit(dlg, "nachname"), Qt::Key_Return);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(logbook.diePerson.nachname(), u"Mustermann"_s);
 }
 
 TEST_F(PersonKfzDialog, TabMovesThroughTheFieldsInTableOrderThenTheButtons)
 {
-    frmPersonKFZ dlg(logbook);
+    frmPersonKFZ dlg(logbook, prompter);
     QStringList order;
-    QWidget *w = dlg.firma;
+    QWidget *w = edit(dlg, "firma");
     for (int i = 0; i < 14; ++i) {
         order << w->objectName();
         w = w->nextInFocusChain();
@@ -208,6 +225,48 @@ TEST_F(PersonKfzDialog, TabMovesThroughTheFieldsInTableOrderThenTheButtons)
         expected << QString::fromLatin1(c.field);
     expected << u"Command1"_s << u"Command2"_s;
     EXPECT_EQ(order, expected);
+}
+
+TEST_F(PersonKfzDialog, OkNamesCharactersTheFileCannotHoldWithTheFieldsLabel)
+{
+    frmPersonKFZ dlg(logbook, prompter);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    edit(dlg, "ort")->clear();
+    typeText(edit(dlg, "ort"), u"Łódź"_s);
+    edit(dlg, "ausstellungsbehoerde")->clear();
+    typeText(edit(dlg, "ausstellungsbehoerde"), u"Amt þ 🚗"_s);
+
+    // No: nothing is stored, the dialog stays open at the field.
+    prompter.queueAnswer(Prompter::Answer::No);
+    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text,
+        u"Das Zeichen „Ł“ im Feld Ort kann in einer Rutavodatei nicht gespeichert werden und "
+        u"wird durch „?“ ersetzt.\r\n"
+        u"Das Zeichen „ź“ im Feld Ort kann in einer Rutavodatei nicht gespeichert werden und "
+        u"wird durch „?“ ersetzt.\r\n\r\nTrotzdem speichern?"_s);
+    EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNo);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(edit(dlg, "ort")->hasFocus());
+    EXPECT_EQ(logbook.diePerson.ort(), u"Köln"_s);
+    EXPECT_FALSE(logbook.globalHasChanged);
+
+    // Corrected; the authority is named next and stored as typed on Yes.
+    edit(dlg, "ort")->selectAll();
+    QTest::keyClicks(edit(dlg, "ort"), u"Lodz"_s);
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
+    ASSERT_EQ(prompter.count(), 2);
+    EXPECT_TRUE(prompter.last().text.startsWith(
+        u"Das Zeichen „þ“ im Feld Ausstellungsbehörde kann in einer Rutavodatei nicht "_s))
+        << prompter.last().text.toStdString();
+    EXPECT_TRUE(prompter.last().text.contains(u"„🚗“ im Feld Ausstellungsbehörde"_s));
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(logbook.diePerson.ort(), u"Lodz"_s);
+    EXPECT_EQ(logbook.dasKFZ.ausstellungsbehoerde(), u"Amt þ 🚗"_s);
+    EXPECT_TRUE(logbook.globalHasChanged);
 }
 
 } // namespace

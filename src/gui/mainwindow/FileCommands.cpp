@@ -39,7 +39,7 @@ bool FileCommands::newLogbook()
     frmNew dlg(m_window.logbook(), frmNew::Form::Choice, &m_window);
     if (dlg.exec() != QDialog::Accepted)
         return true;
-    frmPersonKFZ personKfz(m_window.logbook(), &m_window);
+    frmPersonKFZ personKfz(m_window.logbook(), m_window.prompter(), &m_window);
     personKfz.exec();
     m_window.setTitleCaption();
     return true;

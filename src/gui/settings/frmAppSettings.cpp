@@ -8,7 +8,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,11 +116,7 @@ frmAppSettings::frmAppSettings(
     Command1 = addButton(u"&Abbrechen"_s, u"Command1"_s);
     connect(Command2, &QPushButton::clicked, this, &frmAppSettings::okClicked);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Command2);
-    buttons->addStretch(1);
-    buttons->addWidget(Command1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({ Command2 }, { Command1 }));
 
     layout->setSizeConstraint(QLayout::SetFixedSize);
     loadControls();

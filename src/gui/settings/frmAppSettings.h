@@ -28,8 +28,12 @@ public:
     // The first OK step: the members from the controls.
     void storeControls();
 
+private:
+    void okClicked();
+
     // Button ids are the option indexes: optOpenLastFile 0/1, optPrivat 0 "privat" /
-    // 1 "geschäftlich", optSortAscending 0/1, optAddZweck 0/1/2.
+    // 1 "geschäftlich", optSortAscending 0/1, optAddZweck 0/1/2. Each group and its
+    // buttons ("optPrivat_0" ..) carry these names as objectName.
     QButtonGroup *optOpenLastFile = nullptr;
     QButtonGroup *optPrivat = nullptr;
     QCheckBox *chkEnterTime = nullptr;
@@ -37,9 +41,6 @@ public:
     QButtonGroup *optAddZweck = nullptr;
     QPushButton *Command2 = nullptr; // "&Ok"
     QPushButton *Command1 = nullptr; // "&Abbrechen"
-
-private:
-    void okClicked();
 
     OpenLogbook &m_logbook;
     Prompter &m_prompter;

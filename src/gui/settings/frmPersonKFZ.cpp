@@ -3,11 +3,11 @@
 #include "model/LogbookListener.h"
 #include "model/OpenLogbook.h"
 #include "widgets/NumberKeyFilter.h"
+#include "widgets/modTools.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,9 +44,10 @@ QGroupBox *makeFrame(
 
 } // namespace
 
-frmPersonKFZ::frmPersonKFZ(OpenLogbook &logbook, QWidget *parent)
+frmPersonKFZ::frmPersonKFZ(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
     : PlainDialog(parent)
     , m_logbook(logbook)
+    , m_prompter(prompter)
 {
     setObjectName(u"frmPersonKFZ"_s);
     setWindowTitle(u"Rutavoführer und Fahrzeugdaten"_s);
@@ -98,9 +99,12 @@ frmPersonKFZ::frmPersonKFZ(OpenLogbook &logbook, QWidget *parent)
     };
     // One label column width for both frames, so that all fields start at the same x.
     int labelWidth = 0;
-    for (const auto &rows : { person, vehicle })
-        for (const Row &row : rows)
+    for (const auto &rows : { person, vehicle }) {
+        for (const Row &row : rows) {
             labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(row.caption));
+            m_labelledFields.append({ row.caption, row.field });
+        }
+    }
 
     Command1 = addButton(u"&Ok"_s, u"Command1"_s);
     Command2 = addButton(u"&Abbrechen"_s, u"Command2"_s);
@@ -110,11 +114,7 @@ frmPersonKFZ::frmPersonKFZ(OpenLogbook &logbook, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(makeFrame(u"Rutavoführer"_s, person, labelWidth, this));
     layout->addWidget(makeFrame(u"Fahrzeugdaten"_s, vehicle, labelWidth, this));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addStretch(1);
-    buttons->addWidget(Command2);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({ Command1 }, { Command2 }));
 
     // Tab order follows the table of fields, then the buttons.
     QWidget *previous = nullptr;
@@ -177,6 +177,8 @@ bool frmPersonKFZ::storeFields()
 
 void frmPersonKFZ::okClicked()
 {
+    if (!modTools::confirmStorable(m_prompter, m_labelledFields))
+        return;
     // Keeper and vehicle data belong to the file, so a change must lead to the save question.
     if (storeFields())
         m_logbook.globalHasChanged = true;

@@ -1,5 +1,6 @@
 #include "widgets/PlainDialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -21,6 +22,18 @@ void PlainDialog::setDefaultButton(QPushButton *button)
     m_default = button;
     if (button)
         button->setDefault(true);
+}
+
+QHBoxLayout *PlainDialog::buttonRow(
+    const QList<QPushButton *> &left, const QList<QPushButton *> &right)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *button : left)
+        row->addWidget(button);
+    row->addStretch(1);
+    for (QPushButton *button : right)
+        row->addWidget(button);
+    return row;
 }
 
 void PlainDialog::keyPressEvent(QKeyEvent *event)

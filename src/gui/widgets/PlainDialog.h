@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
+class QHBoxLayout;
 class QPushButton;
 
 // A modal dialog whose Enter key behaves as in the program's other windows: it
@@ -20,6 +22,10 @@ protected:
     QPushButton *addButton(const QString &caption, const QString &objectName);
     // The button that answers Enter wherever the focus is (none unless set).
     void setDefaultButton(QPushButton *button);
+    // The row of buttons under the dialog's content: `left` from the left edge, `right`
+    // flush with the right edge, in the given order. The caller adds it to its layout.
+    static QHBoxLayout *buttonRow(
+        const QList<QPushButton *> &left, const QList<QPushButton *> &right);
 
     void keyPressEvent(QKeyEvent *event) override;
 
