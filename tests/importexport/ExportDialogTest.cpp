@@ -3,9 +3,13 @@
 #include "QtPrinters.h"
 #include "ScriptedPrompter.h"
 #include "export/frmExport.h"
+#include "mainwindow/QtPrompter.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -206,6 +210,34 @@ TEST(ExportDialog, AFailedWriteIsReportedWithItsReason)
     const QString lead = QStringLiteral("Die Datei konnte nicht geschrieben werden.\r\n");
     EXPECT_TRUE(msg.text.startsWith(lead)) << msg.text.toStdString();
     EXPECT_GT(msg.text.size(), lead.size()) << "the reason is missing";
+}
+
+// The real file dialog starts beside the open logbook, not in the working folder, and a
+// name typed there is written with ".csv".
+TEST(ExportDialog, TheRealFileDialogStartsInTheLogbooksFolder)
+{
+    QTemporaryDir dir;
+    OpenLogbook lb;
+    fillSampleLogbook(lb);
+    lb.dieEinstellungen.setSpeicherpfad(dir.filePath(QStringLiteral("eigene.rtq")));
+    QtPrompter prompter;
+    frmExport dialog(lb, prompter);
+    prompter.setParentWidget(&dialog);
+    dialog.show();
+
+    QString startDir;
+    ModalWatcher fileDialog([&](QDialog &d) {
+        auto *chooser = qobject_cast<QFileDialog *>(&d);
+        ASSERT_NE(chooser, nullptr);
+        startDir = chooser->directory().absolutePath();
+        auto *edit = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QStringLiteral("Fahrten"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    click(child<QPushButton>(dialog, "OKButton"));
+    EXPECT_EQ(startDir, QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(readLatin1(dir.filePath(QStringLiteral("Fahrten.csv"))).startsWith(kHeader));
 }
 
 TEST(ExportDialog, EscapeClosesWithoutAsking)

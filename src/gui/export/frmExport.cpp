@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 frmExport::frmExport(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : PlainDialog(parent)
     , m_logbook(logbook)
     , m_prompter(prompter)
 {
@@ -72,21 +72,13 @@ frmExport::frmExport(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
     check->addWidget(chkExpDeleted);
     frameLayout->addLayout(check);
 
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    OKButton = addButton(QStringLiteral("&OK"), QStringLiteral("OKButton"));
+    CancelButton = addButton(QStringLiteral("&Abbrechen"), QStringLiteral("CancelButton"));
+    setDefaultButton(OKButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, { OKButton, CancelButton }));
 
     connect(OKButton, &QPushButton::clicked, this, [this] {
         runExport();
@@ -117,8 +109,9 @@ bool frmExport::runExport()
 {
     const QChar sep = delimiter();
     const bool deletedToo = withDeleted();
-    const std::optional<QString> chosen = m_prompter.saveFileName(
-        QStringLiteral("Daten exportieren"), QStringLiteral("CSV-Dateien (*.csv)"), QString());
+    const std::optional<QString> chosen
+        = m_prompter.saveFileName(QStringLiteral("Daten exportieren"),
+            QStringLiteral("CSV-Dateien (*.csv)"), m_logbook.fileFolder());
     if (!chosen || chosen->isEmpty())
         return true;
 

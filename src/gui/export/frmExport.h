@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/PlainDialog.h"
 
 class OpenLogbook;
 class Prompter;
@@ -10,7 +10,9 @@ class QRadioButton;
 
 // The export dialog: delimiter, whether deleted trips go along, then the file.
 // Modal; closes after OK whatever came of it. It changes nothing in the logbook.
-class frmExport : public QDialog
+// Widgets by objectName: "Option2" Semikolon, "Option1" Komma, "Option3" Pipe,
+// "chkExpDeleted", "OKButton" (default), "CancelButton".
+class frmExport : public PlainDialog
 {
     Q_OBJECT
 

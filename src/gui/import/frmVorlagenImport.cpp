@@ -6,13 +6,12 @@
 #include "model/OpenLogbook.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 frmVorlagenImport::frmVorlagenImport(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
+    : PlainDialog(parent)
     , m_logbook(logbook)
     , m_prompter(prompter)
 {
@@ -39,21 +38,13 @@ frmVorlagenImport::frmVorlagenImport(OpenLogbook &logbook, Prompter &prompter, Q
     frameLayout->addSpacing(6);
     frameLayout->addWidget(second);
 
-    cmdImport = new QPushButton(QStringLiteral("Fahrtvorlagen importieren"), this);
-    cmdImport->setObjectName(QStringLiteral("cmdImport"));
-    cmdImport->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdImport);
-    buttons->addStretch();
-    buttons->addWidget(cmdCancel);
+    cmdImport = addButton(QStringLiteral("Fahrtvorlagen importieren"), QStringLiteral("cmdImport"));
+    cmdCancel = addButton(QStringLiteral("&Abbrechen"), QStringLiteral("cmdCancel"));
+    setDefaultButton(cmdImport);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({ cmdImport }, { cmdCancel }));
 
     connect(cmdImport, &QPushButton::clicked, this, [this] {
         runVorlagenImport();

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/PlainDialog.h"
 
 class OpenLogbook;
 class Prompter;
 class QPushButton;
 
 // Takes over the templates of another logbook file into the open logbook.
-// Modal; closes after an import whatever came of it.
-class frmVorlagenImport : public QDialog
+// Modal; closes after an import whatever came of it. Buttons by objectName: "cmdImport"
+// (default), "cmdCancel".
+class frmVorlagenImport : public PlainDialog
 {
     Q_OBJECT
 

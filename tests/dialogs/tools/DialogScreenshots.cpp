@@ -1,6 +1,8 @@
 // Saves a picture of every dialog of this folder, to look at them without a display:
 //   QT_QPA_PLATFORM=offscreen dialog_screenshots /tmp/shots
 #include "ScriptedPrompter.h"
+#include "export/frmExport.h"
+#include "import/frmVorlagenImport.h"
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/frmInfo.h"
 #include "mainwindow/frmInfoBackup.h"
@@ -48,7 +50,7 @@ int main(int argc, char *argv[])
     lb.dasKFZ.setAusgestelltAm(u"03.02.2007"_s);
     ScriptedPrompter prompter;
 
-    frmPersonKFZ personKfz(lb);
+    frmPersonKFZ personKfz(lb, prompter);
     shoot(personKfz, dir, u"frmPersonKFZ"_s);
     frmAppSettings settings(lb, prompter, QDir(dir).filePath(u"regval_7.dat"_s));
     shoot(settings, dir, u"frmAppSettings"_s);
@@ -61,6 +63,10 @@ int main(int argc, char *argv[])
     shoot(backup, dir, u"frmInfoBackup"_s);
     frmInfo info;
     shoot(info, dir, u"frmInfo"_s);
+    frmExport exportDialog(lb, prompter);
+    shoot(exportDialog, dir, u"frmExport"_s);
+    frmVorlagenImport importDialog(lb, prompter);
+    shoot(importDialog, dir, u"frmVorlagenImport"_s);
     HelpWindow help;
     help.showTopic();
     shoot(help, dir, u"help_einfuehrung"_s);
