@@ -31,6 +31,11 @@ public:
     // Also asks the listener to refresh the status bar, which shows the mode.
     void setProfModus(bool v);
 
+    // Which older trips got their check values after the fact, and when:
+    // "first-last dd.mm.yyyy hh:mm:ss", several joined by "; ". Empty for none.
+    const QString &versiegelt() const { return m_versiegelt; }
+    void setVersiegelt(const QString &v) { m_versiegelt = v; }
+
     bool hasValues() const;
     // speicherpfad is not stored in the file.
     QStringList toFileData() const;
@@ -43,12 +48,15 @@ public:
         fn(L("diaetab"), QStringView(QString::number(m_diaetAbEntfernung)));
         fn(L("diaetabh"), QStringView(QString::number(m_diaetAbStunden)));
         fn(L("diaethber"), flagText(m_diaetstundenBerechnen));
+        if (!m_versiegelt.isEmpty())
+            fn(L("versiegelt"), QStringView(m_versiegelt));
     }
 
 private:
     LogbookListener *m_listener = nullptr;
     QString m_beschreibung;
     QString m_speicherpfad;
+    QString m_versiegelt;
     bool m_diaetstundenBerechnen = false;
     qint16 m_diaetAbStunden = 0;
     qint16 m_diaetAbEntfernung = 0;

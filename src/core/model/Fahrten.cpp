@@ -1,5 +1,6 @@
 #include "model/Fahrten.h"
 
+#include "common/Clock.h"
 #include "model/LogbookListener.h"
 
 #include <algorithm>
@@ -88,9 +89,13 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
         return result;
     }
 
+    // An edit deletes and stores at one moment, which tells the history which trip replaced which.
+    const qint64 moment = now();
     if (!oldID.isEmpty()) {
         if (const int oldPosition = positionOfId(oldID)) {
-            Remove(oldPosition);
+            markDeleted(oldPosition, moment);
+            if (m_listener)
+                m_listener->RemoveFahrtenGridRowWithKey(Item(oldPosition)->fahrtID());
             result.replaced = true;
         }
     }
@@ -108,6 +113,7 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
     f.setEntfernung(entfernung);
     f.setSortString(getSortableStringForDate(abfahrtsdatum, abfahrtszeit));
     f.setBolIsDeleted(false);
+    f.setErfasstStamp(moment);
 
     append(std::move(f), newID);
 
@@ -158,12 +164,29 @@ int Fahrten::positionOfKey(const QString &key) const
     return m_otherKeys.value(key, 0);
 }
 
+qint64 Fahrten::now() const
+{
+    return m_clock ? ProofText::stamp(QDateTime(m_clock->today(), m_clock->now())) : 0;
+}
+
+void Fahrten::markDeleted(int position, qint64 moment)
+{
+    fahrt &f = m_col[static_cast<size_t>(position - 1)];
+    if (f.bolIsDeleted())
+        return; // the first deletion is the one that counts
+    f.setBolIsDeleted(true);
+    f.setDelzeitStamp(moment);
+    // The newest trip by the number its check value knows it by.
+    const fahrt &newest = m_col.back();
+    f.setDelnachNumber(newest.fileNumber() != 0 ? newest.fileNumber() : Count());
+}
+
 bool Fahrten::Remove(const QString &key)
 {
-    fahrt *f = Item(key);
-    if (!f)
+    const int position = positionOfKey(key);
+    if (position == 0)
         return false;
-    f->setBolIsDeleted(true);
+    markDeleted(position, now());
     if (m_listener)
         m_listener->RemoveFahrtenGridRowWithKey(key);
     return true;
@@ -174,7 +197,7 @@ bool Fahrten::Remove(int position)
     fahrt *f = Item(position);
     if (!f)
         return false;
-    f->setBolIsDeleted(true);
+    markDeleted(position, now());
     if (m_listener)
         m_listener->RemoveFahrtenGridRowWithKey(f->fahrtID());
     return true;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+class Clock;
 class LogbookListener;
 
 // All trips of the open logbook in insertion order. Trip k has the ID "k" and
@@ -31,6 +32,9 @@ public:
 
     void setListener(LogbookListener *listener) { m_listener = listener; }
     LogbookListener *listener() const { return m_listener; }
+    // With a clock, every trip added and every deletion records its moment.
+    void setClock(const Clock *clock) { m_clock = clock; }
+    const Clock *clock() const { return m_clock; }
 
     AddResult Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
         const QString &ankunftsdatum, const QString &ankunftszeit, const QString &abfahrtsort,
@@ -43,7 +47,8 @@ public:
     // Room for `count` trips, so a load appends without reallocating.
     void reserve(int count);
 
-    // Flags the trip deleted and tells the listener. Returns false when no such trip exists.
+    // Flags the trip deleted, records when and after which trip, and tells the listener.
+    // Returns false when no such trip exists.
     bool Remove(const QString &key);
     bool Remove(int position);
 
@@ -72,6 +77,8 @@ private:
     // 0 when the key names no trip.
     int positionOfKey(const QString &key) const;
     template <typename Trip> Result append(Trip &&newFahrt, const QString &key);
+    void markDeleted(int position, qint64 moment);
+    qint64 now() const;
 
     // Trip k normally has the key "k" at position k; only other keys are hashed, so
     // filling and looking up a logbook of 32,767 trips needs no hashing at all.
@@ -79,4 +86,5 @@ private:
     std::vector<bool> m_naturalKey; // per position: its key is the position's number
     QHash<QString, int> m_otherKeys; // key -> position (from 1) for all other keys
     LogbookListener *m_listener = nullptr;
+    const Clock *m_clock = nullptr;
 };

@@ -9,6 +9,13 @@
 // fn(QLatin1StringView name, QStringView value) in file order. Writers can put them
 // straight into their buffer; toFileData builds the "name=value" texts from the same list.
 
+// One "name=value" field of a record line.
+struct FileField
+{
+    QLatin1StringView name;
+    QStringView value;
+};
+
 // Flags in logbook files.
 inline QStringView flagText(bool on)
 {

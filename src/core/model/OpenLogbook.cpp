@@ -17,9 +17,16 @@ void OpenLogbook::setListener(LogbookListener *listener)
     dieEinstellungen.setListener(listener);
 }
 
+void OpenLogbook::setClock(const Clock *clock)
+{
+    m_clock = clock;
+    alleFahrten.setClock(clock);
+}
+
 void OpenLogbook::resetToEmpty()
 {
     alleFahrten = Fahrten(m_listener);
+    alleFahrten.setClock(m_clock);
     dasKFZ = KFZ();
     diePerson = Person();
     dieEinstellungen = Einstellungen(m_listener);

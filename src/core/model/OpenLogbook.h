@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class Clock;
+
 // The one open logbook and the application settings in memory, owned by the main
 // window and passed by reference to every dialog and core operation.
 // Member names are the program's established names; all are readable and writable.
@@ -39,6 +41,10 @@ public:
 
     LogbookListener *listener() const { return m_listener; }
     void setListener(LogbookListener *listener);
+    // The clock that dates new trips, deletions and the sealing of the trip history at a save;
+    // without one (core tests), trips carry no times and saves add no check values.
+    const Clock *clock() const { return m_clock; }
+    void setClock(const Clock *clock);
 
     // Replaces the five parts by empty ones and clears editFahrtKey/multipleFahrten.
     // The caller (the window) resets the list, status bar and title afterwards.
@@ -55,4 +61,5 @@ public:
 
 private:
     LogbookListener *m_listener = nullptr;
+    const Clock *m_clock = nullptr;
 };

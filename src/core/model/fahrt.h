@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FileFields.h"
+#include "model/ProofText.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,26 +57,79 @@ public:
     bool bolIsDeleted() const { return m_bolIsDeleted; }
     void setBolIsDeleted(bool v) { m_bolIsDeleted = v; }
 
+    // When the trip was stored and deleted, yyyymmddhhmmss (0: unknown), and the newest trip
+    // at its deletion (0: none); the check values over the trip history (0: none yet).
+    qint64 erfasstStamp() const { return m_erfasst; }
+    void setErfasstStamp(qint64 v) { m_erfasst = v; }
+    qint64 delzeitStamp() const { return m_delzeit; }
+    void setDelzeitStamp(qint64 v) { m_delzeit = v; }
+    int delnachNumber() const { return m_delnach; }
+    void setDelnachNumber(int v) { m_delnach = v; }
+    quint64 pzValue() const { return m_pz; }
+    void setPzValue(quint64 v) { m_pz = v; }
+    quint64 delkzValue() const { return m_delkz; }
+    void setDelkzValue(quint64 v) { m_delkz = v; }
+    // The trip's number in its file when the loader had to renumber it (the file's numbers were
+    // not 1..n in file order); 0 otherwise. The check values cover the file's number.
+    int fileNumber() const { return m_fileNumber; }
+    void setFileNumber(int v) { m_fileNumber = v; }
+    // The same as the texts of the file ("dd.mm.yyyy hh:mm:ss", 16 hex digits), empty for none.
+    QString erfasst() const { return ProofText::stampText(m_erfasst); }
+    void setErfasst(QStringView v) { m_erfasst = ProofText::parseStamp(v); }
+    QString delzeit() const { return ProofText::stampText(m_delzeit); }
+    void setDelzeit(QStringView v) { m_delzeit = ProofText::parseStamp(v); }
+    QString delnach() const { return m_delnach > 0 ? QString::number(m_delnach) : QString(); }
+    void setDelnach(QStringView v) { m_delnach = v.toInt(); }
+    QString pz() const { return ProofText::checkText(m_pz); }
+    void setPz(QStringView v) { m_pz = ProofText::parseCheck(v); }
+    QString delkz() const { return ProofText::checkText(m_delkz); }
+    void setDelkz(QStringView v) { m_delkz = ProofText::parseCheck(v); }
+
     // "P" for a private trip, "G" for a business trip.
     QString bolPrivatGridDisplay() const;
 
     // "name=value" per stored field, in the order of the logbook file's trip record.
     QStringList toFileData() const;
-    // The same fields without building texts: fn(QLatin1StringView name, QStringView value).
-    template <typename Fn> void forEachFileField(Fn &&fn) const
+    // All stored fields at once, without building texts: fn(const FileField *, std::size_t).
+    // The views are valid during the call. Entry and deletion times and check values follow
+    // the record's own fields, each only when known, so readers that look fields up by name
+    // read the line as before.
+    template <typename Fn> void withFileFields(Fn &&fn) const
     {
         using L = QLatin1StringView;
-        fn(L("id"), QStringView(m_fahrtID));
-        fn(L("abdat"), QStringView(m_abfahrtsdatum));
-        fn(L("abort"), QStringView(m_abfahrtsort));
-        fn(L("abzeit"), QStringView(m_abfahrtszeit));
-        fn(L("andat"), QStringView(m_ankunftsdatum));
-        fn(L("anort"), QStringView(m_ankunftsort));
-        fn(L("anzeit"), QStringView(m_ankunftszeit));
-        fn(L("priv"), flagText(m_bolPrivat));
-        fn(L("entf"), QStringView(m_entfernung));
-        fn(L("zweck"), QStringView(m_zweck));
-        fn(L("del"), flagText(m_bolIsDeleted));
+        char16_t erf[19], delzeit[19], pz[16], delkz[16], delnach[12];
+        FileField f[16];
+        std::size_t n = 0;
+        f[n++] = { L("id"), m_fahrtID };
+        f[n++] = { L("abdat"), m_abfahrtsdatum };
+        f[n++] = { L("abort"), m_abfahrtsort };
+        f[n++] = { L("abzeit"), m_abfahrtszeit };
+        f[n++] = { L("andat"), m_ankunftsdatum };
+        f[n++] = { L("anort"), m_ankunftsort };
+        f[n++] = { L("anzeit"), m_ankunftszeit };
+        f[n++] = { L("priv"), flagText(m_bolPrivat) };
+        f[n++] = { L("entf"), m_entfernung };
+        f[n++] = { L("zweck"), m_zweck };
+        f[n++] = { L("del"), flagText(m_bolIsDeleted) };
+        if (m_erfasst > 0)
+            f[n++] = { L("erf"), ProofText::stampChars(erf, m_erfasst) };
+        if (m_delzeit > 0)
+            f[n++] = { L("delzeit"), ProofText::stampChars(delzeit, m_delzeit) };
+        if (m_delnach > 0)
+            f[n++] = { L("delnach"), ProofText::numberChars(delnach, m_delnach) };
+        if (m_pz != 0)
+            f[n++] = { L("pz"), ProofText::checkChars(pz, m_pz) };
+        if (m_delkz != 0)
+            f[n++] = { L("delkz"), ProofText::checkChars(delkz, m_delkz) };
+        fn(static_cast<const FileField *>(f), n);
+    }
+    // The same one field at a time: fn(QLatin1StringView name, QStringView value).
+    template <typename Fn> void forEachFileField(Fn &&fn) const
+    {
+        withFileFields([&](const FileField *f, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i)
+                fn(f[i].name, f[i].value);
+        });
     }
 
     // Header line fields and the fields of this trip in the export file.
@@ -107,6 +161,12 @@ private:
     QString m_abfahrtszeit;
     QString m_ankunftszeit;
     QString m_sortString;
+    qint64 m_erfasst = 0;
+    qint64 m_delzeit = 0;
+    quint64 m_pz = 0;
+    quint64 m_delkz = 0;
+    int m_delnach = 0;
+    int m_fileNumber = 0;
     // The flags side by side: 32,767 trips take a little less memory.
     bool m_bolPrivat = false;
     bool m_bolIsDeleted = false;

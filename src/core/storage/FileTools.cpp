@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -471,16 +472,21 @@ void FileTools::WriteRecord(const QString &blockName, const QStringList &f, bool
 
 void FileTools::WriteFields(std::initializer_list<Field> fields)
 {
+    WriteFields(fields.begin(), fields.size());
+}
+
+void FileTools::WriteFields(const Field *fields, std::size_t count)
+{
     if (!exportOpen())
         return;
     qsizetype room = 0;
-    for (const Field &f : fields)
+    for (const Field &f : std::span(fields, count))
         room += f.name.size() + 1 + f.value.size() + m_fieldsepBytes.size();
     const qsizetype start = m_buffer.size();
     m_buffer.resize(start + room);
     char *p = m_buffer.data() + start;
     bool first = true;
-    for (const Field &f : fields) {
+    for (const Field &f : std::span(fields, count)) {
         if (!first)
             p = appendSeparator(p);
         first = false;

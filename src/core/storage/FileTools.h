@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "model/FileFields.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,12 +40,9 @@ public:
     void writeLine(const QString &line);
     void WriteRecord(const QString &blockName, const QStringList &f, bool writeBlockHeaders);
     // The record line WriteRecord writes for the texts "name=value", without building them.
-    struct Field
-    {
-        QLatin1StringView name;
-        QStringView value;
-    };
+    using Field = FileField;
     void WriteFields(std::initializer_list<Field> fields);
+    void WriteFields(const Field *fields, std::size_t count);
     void writeBlockStart(const QString &name);
     void writeBlockEnd(const QString &name);
     // Lines longer than `maxLine` bytes or a file larger than `maxFile` bytes fail the

@@ -1,8 +1,11 @@
 #include "storage/modFiles.h"
 
+#include "common/Clock.h"
 #include "common/Prompter.h"
 #include "model/LogbookListener.h"
 #include "model/OpenLogbook.h"
+#include "model/ProofText.h"
+#include "proof/TripChain.h"
 #include "storage/FileTools.h"
 #include "storage/LogbookLineReader.h"
 #include "storage/TextPool.h"
@@ -174,6 +177,36 @@ bool barsExactly(QByteArrayView line, qsizetype *bars, std::size_t count)
     return found == count;
 }
 
+// The first `max` "|" characters of a line; returns how many there are, at most `max`.
+std::size_t barsUpTo(QByteArrayView line, qsizetype *bars, std::size_t max)
+{
+    const char *p = line.data();
+    const qsizetype n = line.size();
+    std::size_t found = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i bar = _mm_set1_epi8('|');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, bar)));
+        while (mask) {
+            bars[found++] = i + __builtin_ctz(mask);
+            if (found == max)
+                return found;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '|') {
+            bars[found++] = i;
+            if (found == max)
+                return found;
+        }
+    }
+    return found;
+}
+
 constexpr bool isCutDateName(Names name)
 {
     const std::string_view s(name.data(), static_cast<std::size_t>(name.size()));
@@ -184,15 +217,25 @@ constexpr bool isCutDateName(Names name)
 // "name=value". Then each field's value runs from its "=" to the next "|", which is what
 // the general lookup gives too. The names are constants here, so each check compiles to
 // a few compares.
+// With `tail`, more fields may follow the record's own: *tail is set to what follows them.
 template <const auto &names, std::size_t... K>
-bool fieldsInOrder(
-    QByteArrayView line, std::array<FieldHit, sizeof...(K)> &hits, std::index_sequence<K...>)
+bool fieldsInOrder(QByteArrayView line, std::array<FieldHit, sizeof...(K)> &hits,
+    std::index_sequence<K...>, QByteArrayView *tail = nullptr)
 {
     constexpr std::size_t N = sizeof...(K);
     qsizetype bars[N];
-    if (!barsExactly(line, bars, N - 1))
+    bool more = false;
+    if (tail) {
+        const std::size_t found = barsUpTo(line, bars, N);
+        if (found < N - 1)
+            return false;
+        more = found == N;
+        *tail = more ? line.sliced(bars[N - 1] + 1) : QByteArrayView();
+    } else if (!barsExactly(line, bars, N - 1)) {
         return false;
-    bars[N - 1] = line.size();
+    }
+    if (!more)
+        bars[N - 1] = line.size();
     const char *p = line.data();
     qsizetype start = 0;
     const auto field = [&]<std::size_t k>(std::integral_constant<std::size_t, k>) {
@@ -540,6 +583,15 @@ Result readEinstellungen(QByteArrayView line, Einstellungen &out, TextPool::Acce
     out.setDiaetAbStunden(*abh);
     out.setDiaetstundenBerechnen(isOne(f[4].value));
     out.setProfModus(isOne(f[0].value));
+    // Only where a field starts, as a description may hold the text.
+    QByteArrayView rest = line;
+    while (!rest.isEmpty()) {
+        const qsizetype bar = rest.indexOf('|');
+        const QByteArrayView field = bar < 0 ? rest : rest.first(bar);
+        rest = bar < 0 ? QByteArrayView() : rest.sliced(bar + 1);
+        if (field.startsWith("versiegelt="))
+            out.setVersiegelt(Windows1252::decode(field.sliced(11)));
+    }
     return Result::success();
 }
 
@@ -573,12 +625,46 @@ Result readKFZ(QByteArrayView line, KFZ &out, TextPool::Access &strings)
     return Result::success();
 }
 
+// Entry and deletion times and check values that follow a trip's own fields. They count only
+// where a field starts, so a purpose that reads "pz=..." is no check value. A value that
+// does not read is taken as absent, and the check values then show the change.
+void readProofFields(QByteArrayView fields, fahrt &out)
+{
+    while (!fields.isEmpty()) {
+        const qsizetype bar = fields.indexOf('|');
+        const QByteArrayView field = bar < 0 ? fields : fields.first(bar);
+        fields = bar < 0 ? QByteArrayView() : fields.sliced(bar + 1);
+        const qsizetype eq = field.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArrayView name = field.first(eq);
+        const QByteArrayView value = field.sliced(eq + 1);
+        if (sameName(name, "erf"))
+            out.setErfasstStamp(ProofText::parseStamp(value));
+        else if (sameName(name, "pz"))
+            out.setPzValue(ProofText::parseCheck(value));
+        else if (sameName(name, "delzeit"))
+            out.setDelzeitStamp(ProofText::parseStamp(value));
+        else if (sameName(name, "delnach"))
+            out.setDelnachNumber(ProofText::parseNumber(value));
+        else if (sameName(name, "delkz"))
+            out.setDelkzValue(ProofText::parseCheck(value));
+    }
+}
+
 // Everything but fahrtID, which the caller sets from `id` or from the trip's position.
 Result readFahrt(
     QByteArrayView line, fahrt &out, qint16 &id, TextPool::Access &strings, TripDates &dates)
 {
     const auto &names = kTripNames;
-    const auto f = findFields<kTripNames>(line);
+    std::array<FieldHit, kTripNames.size()> f {};
+    QByteArrayView tail;
+    if (fieldsInOrder<kTripNames>(line, f, std::make_index_sequence<kTripNames.size()> {}, &tail)) {
+        readProofFields(tail, out);
+    } else {
+        f = findFields<kTripNames>(line);
+        readProofFields(line, out);
+    }
     if (Result r = requireAll(f, names); !r)
         return r;
     const auto number = parseNumber16(f[0].value);
@@ -792,8 +878,10 @@ private:
         firstLine = lineNo;
         ++m_tripCount;
         // Trip k must stand at position k; other numbering gives way to file order.
-        if (id != m_tripCount)
+        if (id != m_tripCount) {
             m_out.renumbered = true;
+            f.setFileNumber(id);
+        }
         QString key = Fahrten::keyText(m_tripCount);
         f.setFahrtID(key);
         return m_out.alleFahrten.addNewFahrt(std::move(f), key);
@@ -1007,6 +1095,7 @@ void installLogbook(OpenLogbook &lb, LogbookData &&data, const QString &path)
     lb.diePerson = std::move(data.diePerson);
     lb.alleFahrten = std::move(data.alleFahrten);
     lb.alleFahrten.setListener(listener);
+    lb.alleFahrten.setClock(lb.clock());
     lb.alleVorlagen = std::move(data.alleVorlagen);
     lb.editFahrtKey.clear();
 
@@ -1100,16 +1189,9 @@ void writeLogbook(const OpenLogbook &lb, FileTools &ft)
     ft.writeBlockStart(kVoyages);
     // The fields of fahrt::toFileData, without building its list for each of up to 32,767
     // trips; a test holds the two to the same bytes.
-    const QString one = boolToString(true);
-    const QString zero = boolToString(false);
-    for (const fahrt &f : lb.alleFahrten) {
-        ft.WriteFields({ { "id"_L1, f.fahrtID() }, { "abdat"_L1, f.abfahrtsdatum() },
-            { "abort"_L1, f.abfahrtsort() }, { "abzeit"_L1, f.abfahrtszeit() },
-            { "andat"_L1, f.ankunftsdatum() }, { "anort"_L1, f.ankunftsort() },
-            { "anzeit"_L1, f.ankunftszeit() }, { "priv"_L1, f.bolPrivat() ? one : zero },
-            { "entf"_L1, f.entfernung() }, { "zweck"_L1, f.zweck() },
-            { "del"_L1, f.bolIsDeleted() ? one : zero } });
-    }
+    for (const fahrt &f : lb.alleFahrten)
+        f.withFileFields(
+            [&ft](const FileField *fields, std::size_t count) { ft.WriteFields(fields, count); });
     ft.writeBlockEnd(kVoyages);
 }
 
@@ -1123,6 +1205,11 @@ Result writeLogbook(const OpenLogbook &lb, QIODevice &device)
 
 Result saveFile(OpenLogbook &lb, const QString &path, bool isBackup)
 {
+    // Trips and deletions since the last save get their check values now; values already
+    // stored never change, so saving again without a change writes the same bytes.
+    if (const Clock *clock = lb.clock())
+        TripChain::seal(
+            lb.alleFahrten, lb.dieEinstellungen, QDateTime(clock->today(), clock->now()));
     FileTools ft;
     ft.OpenExport(path);
     writeLogbook(lb, ft);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "proof/TripChain.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Einstellungen;
+class Fahrten;
+
+// What an auditor would find first in a logbook, as one German sentence per finding.
+// Reads only; the logbook stays unchanged.
+struct Finding
+{
+    enum Category {
+        Plausibility, // an entry that cannot be right or lacks what a business trip needs
+        History, // an edit or deletion and when it happened
+        Chain, // the check values show a change made outside the program
+        Note, // what the check values can and cannot show for this logbook
+    };
+    Category category = Plausibility;
+    QStringList fahrtIDs; // the trips concerned; the first is the one to show
+    QString text;
+};
+
+class PlausibilityCheck
+{
+public:
+    static constexpr int maxSpeed = 200; // km/h
+    static constexpr int maxEntryDelayDays = 7;
+
+    PlausibilityCheck(const Fahrten &fahrten, const Einstellungen &einstellungen);
+
+    const QList<Finding> &findings() const { return m_findings; }
+    const TripChain::State &chain() const { return m_chain; }
+    int count(Finding::Category category) const;
+
+    // 0 nothing found, 1 plausibility findings only, 3 the chain is broken.
+    int exitStatus() const;
+
+    // "Prüfsumme der Fahrten 1–N: XXXX XXXX XXXX XXXX" of the stored chain; empty without one.
+    QString fingerprintLine() const;
+
+    static QString categoryName(Finding::Category category);
+
+private:
+    void checkTimes(const Fahrten &fahrten);
+    void checkBusinessTrips(const Fahrten &fahrten);
+    void checkEntryDelays(const Fahrten &fahrten);
+    void listHistory(const Fahrten &fahrten);
+    void listChain(const Fahrten &fahrten, const Einstellungen &einstellungen);
+
+    void add(Finding::Category category, QStringList ids, const QString &text);
+
+    TripChain::State m_chain;
+    QList<Finding> m_findings;
+};
+
+// "Prüfsumme der Fahrten 1–N: XXXX XXXX XXXX XXXX (Stand dd.mm.yyyy hh:mm)", as printed.
+QString fingerprintText(int count, quint64 value, const QDateTime &stand);

@@ -1,0 +1,365 @@
+#include "proof/TripChain.h"
+
+#include "model/Einstellungen.h"
+#include "model/Fahrten.h"
+#include "model/ProofText.h"
+#include "proof/CheckValue.h"
+#include "storage/Windows1252.h"
+
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace TripChain {
+
+namespace {
+
+constexpr char recordSep = 0x1E;
+constexpr char unitSep = 0x1F;
+
+void appendValue(QByteArray &out, quint64 value)
+{
+    if (value != 0)
+        ProofText::appendCheck(out, value);
+}
+
+void appendMoment(QByteArray &out, qint64 stamp)
+{
+    if (stamp > 0)
+        ProofText::appendStamp(out, stamp);
+}
+
+// The number the check values know a trip by: its number in the file.
+int numberOf(const fahrt &f, int position)
+{
+    return f.fileNumber() != 0 ? f.fileNumber() : position;
+}
+
+// The position of the newest trip when the deletion was made (`delnach` holds its number);
+// 0 when it names no trip.
+int deletionHead(const Fahrten &fahrten, const fahrt &f)
+{
+    const int n = f.delnachNumber();
+    if (n <= 0)
+        return 0;
+    if (n <= fahrten.Count() && numberOf(*fahrten.Item(n), n) == n)
+        return n;
+    // Only a renumbered file gets here.
+    for (int k = 1; k <= fahrten.Count(); ++k)
+        if (fahrten.Item(k)->fileNumber() == n)
+            return k;
+    return 0;
+}
+
+QString label(const fahrt &f)
+{
+    return f.fileNumber() != 0 ? u"%1 (in der Datei Nr. %2)"_s.arg(f.fahrtID()).arg(f.fileNumber())
+                               : f.fahrtID();
+}
+
+void appendTripInput(QByteArray &in, quint64 previous, QByteArrayView deletions, const fahrt &f)
+{
+    const QString number = f.fileNumber() != 0 ? QString::number(f.fileNumber()) : QString();
+    in.clear();
+    in.append("RTQ-FAHRT-1").append(recordSep);
+    appendValue(in, previous);
+    in.append(recordSep).append(deletions).append(recordSep);
+    const auto field = [&in](QStringView value) {
+        appendStoredForm(in, value);
+        in.append(unitSep);
+    };
+    field(number.isEmpty() ? QStringView(f.fahrtID()) : QStringView(number));
+    field(f.abfahrtsdatum());
+    field(f.abfahrtszeit());
+    field(f.ankunftsdatum());
+    field(f.ankunftszeit());
+    field(f.abfahrtsort());
+    field(f.ankunftsort());
+    field(f.bolPrivat() ? u"1" : u"0");
+    field(f.entfernung());
+    field(f.zweck());
+    appendMoment(in, f.erfasstStamp());
+}
+
+quint64 deletionValue(
+    CheckValue &hash, const fahrt &f, quint64 tripValue, int headID, quint64 headValue)
+{
+    QByteArray in("RTQ-LOESCHUNG-1");
+    in.append(recordSep);
+    if (f.fileNumber() != 0)
+        in.append(QByteArray::number(f.fileNumber()));
+    else
+        appendStoredForm(in, f.fahrtID());
+    in.append(recordSep);
+    appendValue(in, tripValue);
+    in.append(recordSep);
+    appendMoment(in, f.delzeitStamp());
+    in.append(recordSep).append(QByteArray::number(headID)).append(recordSep);
+    appendValue(in, headValue);
+    return hash.of(in);
+}
+
+// The deleted trips per newest trip at their deletion: byHead[h] lists positions in ID order.
+// Deletions without a valid head are left out; verify names them.
+std::vector<std::vector<int>> deletionsByHead(const Fahrten &fahrten, bool legacyToNewest)
+{
+    const int n = fahrten.Count();
+    std::vector<std::vector<int>> byHead(static_cast<size_t>(n) + 1);
+    for (int j = 1; j <= n; ++j) {
+        const fahrt &f = *fahrten.Item(j);
+        if (!f.bolIsDeleted())
+            continue;
+        int head = deletionHead(fahrten, f);
+        if (head == 0 && f.delnachNumber() == 0 && legacyToNewest)
+            head = n; // deleted before this version kept the moment: sealed with the newest trip
+        if (head >= j && head <= n)
+            byHead[static_cast<size_t>(head)].push_back(j);
+    }
+    return byHead;
+}
+
+void joinDeletions(
+    QByteArray &out, const std::vector<int> &positions, const std::vector<quint64> &delkz)
+{
+    out.clear();
+    for (int j : positions) {
+        if (!out.isEmpty())
+            out.append(',');
+        appendValue(out, delkz[static_cast<size_t>(j)]);
+    }
+}
+
+struct Computed
+{
+    std::vector<quint64> pz; // per position, [0] = 0
+    std::vector<quint64> delkz;
+    std::vector<int> head; // position of the newest trip at each deletion, 0 for none
+};
+
+// Every value a save would write: the stored ones, and the missing ones computed in order.
+Computed computeAll(const Fahrten &fahrten)
+{
+    const int n = fahrten.Count();
+    Computed c;
+    c.pz.assign(static_cast<size_t>(n) + 1, 0);
+    c.delkz.assign(static_cast<size_t>(n) + 1, 0);
+    c.head.assign(static_cast<size_t>(n) + 1, 0);
+    for (int k = 1; k <= n; ++k) {
+        c.pz[static_cast<size_t>(k)] = fahrten.Item(k)->pzValue();
+        c.delkz[static_cast<size_t>(k)] = fahrten.Item(k)->delkzValue();
+    }
+    const auto byHead = deletionsByHead(fahrten, true);
+    for (int h = 1; h <= n; ++h)
+        for (int j : byHead[static_cast<size_t>(h)])
+            c.head[static_cast<size_t>(j)] = h;
+
+    CheckValue hash;
+    QByteArray input;
+    QByteArray deletions;
+    for (int k = 1; k <= n; ++k) {
+        const auto at = static_cast<size_t>(k);
+        if (c.pz[at] == 0) {
+            joinDeletions(deletions, byHead[at - 1], c.delkz);
+            appendTripInput(input, c.pz[at - 1], deletions, *fahrten.Item(k));
+            c.pz[at] = hash.of(input);
+        }
+        for (int j : byHead[at]) {
+            quint64 &value = c.delkz[static_cast<size_t>(j)];
+            if (value == 0)
+                value = deletionValue(hash, *fahrten.Item(j), c.pz[static_cast<size_t>(j)],
+                    numberOf(*fahrten.Item(k), k), c.pz[at]);
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+void appendStoredForm(QByteArray &out, QStringView value)
+{
+    const qsizetype start = out.size();
+    Windows1252::appendEncoded(out, value, true);
+    // The separator is written as ","; the line scrambling gives 253..255 back as 32..34.
+    for (qsizetype i = start; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b == '|')
+            out[i] = ',';
+        else if (b >= 253)
+            out[i] = static_cast<char>(b - 221);
+    }
+}
+
+SealResult seal(Fahrten &fahrten, Einstellungen &einstellungen, const QDateTime &now)
+{
+    SealResult result;
+    const int n = fahrten.Count();
+    const Computed c = computeAll(fahrten);
+    for (int k = 1; k <= n; ++k) {
+        const auto at = static_cast<size_t>(k);
+        fahrt &f = *fahrten.Item(k);
+        if (f.pzValue() == 0) {
+            f.setPzValue(c.pz[at]);
+            ++result.trips;
+            if (f.erfasstStamp() == 0) {
+                if (result.firstWithoutEntryTime == 0)
+                    result.firstWithoutEntryTime = k;
+                result.lastWithoutEntryTime = k;
+            }
+        }
+        if (f.bolIsDeleted() && f.delkzValue() == 0 && c.delkz[at] != 0) {
+            if (f.delnachNumber() == 0)
+                f.setDelnachNumber(numberOf(*fahrten.Item(c.head[at]), c.head[at]));
+            f.setDelkzValue(c.delkz[at]);
+            ++result.deletions;
+        }
+    }
+    if (result.firstWithoutEntryTime > 0) {
+        QString kept = einstellungen.versiegelt();
+        if (!kept.isEmpty())
+            kept += u"; "_s;
+        kept += u"%1-%2 %3"_s.arg(result.firstWithoutEntryTime)
+                    .arg(result.lastWithoutEntryTime)
+                    .arg(now.toString(QLatin1StringView(timeFormat)));
+        einstellungen.setVersiegelt(kept);
+    }
+    return result;
+}
+
+quint64 headValue(const Fahrten &fahrten)
+{
+    const int n = fahrten.Count();
+    if (n == 0)
+        return 0;
+    if (fahrten.Item(n)->pzValue() != 0)
+        return fahrten.Item(n)->pzValue();
+    return computeAll(fahrten).pz[static_cast<size_t>(n)];
+}
+
+State verify(const Fahrten &fahrten)
+{
+    State state;
+    const int n = fahrten.Count();
+    const auto byHead = deletionsByHead(fahrten, false);
+    std::vector<quint64> storedDelkz(static_cast<size_t>(n) + 1, 0);
+    for (int k = 1; k <= n; ++k)
+        storedDelkz[static_cast<size_t>(k)] = fahrten.Item(k)->delkzValue();
+
+    // Each trip's value depends only on stored values, so the two halves run side by side.
+    std::vector<char> tripBroken(static_cast<size_t>(n) + 1, 0);
+    const auto checkRange = [&](int from, int to) {
+        CheckValue hash;
+        QByteArray input;
+        QByteArray deletions;
+        for (int k = from; k <= to; ++k) {
+            const fahrt &f = *fahrten.Item(k);
+            if (f.pzValue() == 0)
+                continue;
+            const quint64 previous = k > 1 ? fahrten.Item(k - 1)->pzValue() : 0;
+            joinDeletions(deletions, byHead[static_cast<size_t>(k) - 1], storedDelkz);
+            appendTripInput(input, previous, deletions, f);
+            if (hash.of(input) != f.pzValue())
+                tripBroken[static_cast<size_t>(k)] = 1;
+        }
+    };
+    const int middle = n / 2;
+    if (n >= 2048) {
+        std::thread second(checkRange, middle + 1, n);
+        checkRange(1, middle);
+        second.join();
+    } else {
+        checkRange(1, n);
+    }
+
+    int lastSealed = 0;
+    for (int k = n; k >= 1 && lastSealed == 0; --k)
+        if (fahrten.Item(k)->pzValue() != 0)
+            lastSealed = k;
+
+    CheckValue hash;
+    for (int k = 1; k <= n; ++k) {
+        const fahrt &f = *fahrten.Item(k);
+        const QString name = label(f);
+        const auto add = [&](Break::Kind kind, const QString &text) {
+            state.breaks.append(Break { kind, k, f.fahrtID(), text });
+        };
+        if (f.erfasstStamp() == 0)
+            ++state.tripsWithoutEntryTime;
+        if (f.pzValue() == 0) {
+            ++state.tripsWithoutValue;
+            if (k < lastSealed)
+                add(Break::ValueRemoved,
+                    u"Fahrt %1 hat keine Prüfzahl mehr, spätere Fahrten aber schon."_s.arg(name));
+        } else if (tripBroken[static_cast<size_t>(k)]) {
+            if (f.fileNumber() != 0)
+                add(Break::ContentChanged,
+                    u"Die Prüfkette bricht bei Fahrt %1: davor fehlt eine Fahrt oder die "
+                    u"Reihenfolge der Fahrten wurde außerhalb des Programms geändert."_s.arg(name));
+            else
+                add(Break::ContentChanged,
+                    u"Die Prüfkette bricht bei Fahrt %1: diese Fahrt, die Fahrt davor oder eine "
+                    u"Löschung dazwischen wurde außerhalb des Programms geändert."_s.arg(name));
+        }
+
+        const bool hasDeletionData
+            = f.delkzValue() != 0 || f.delzeitStamp() != 0 || f.delnachNumber() != 0;
+        if (!f.bolIsDeleted()) {
+            if (hasDeletionData)
+                add(Break::DeletionUndone,
+                    u"Die Löschung von Fahrt %1 wurde außerhalb des Programms zurückgenommen."_s
+                        .arg(name));
+            continue;
+        }
+        if (f.delkzValue() == 0) {
+            // A deletion of this session gets its value at the next save; a deletion without
+            // any trace in a sealed file was made by other means.
+            if (f.delzeitStamp() == 0 && f.pzValue() != 0)
+                add(Break::DeletionUnsealed,
+                    u"Fahrt %1 wurde außerhalb des Programms gelöscht."_s.arg(name));
+            continue;
+        }
+        const int head = deletionHead(fahrten, f);
+        const bool valid = head >= k
+            && deletionValue(hash, f, f.pzValue(), f.delnachNumber(), fahrten.Item(head)->pzValue())
+                == f.delkzValue();
+        if (!valid)
+            add(Break::DeletionChanged,
+                u"Die Löschung von Fahrt %1 wurde außerhalb des Programms verändert."_s.arg(name));
+    }
+    if (n > 0) {
+        state.head = fahrten.Item(n)->pzValue();
+        state.headPosition = n;
+    }
+    return state;
+}
+
+int positionOfValue(const Fahrten &fahrten, quint64 value)
+{
+    if (value == 0)
+        return 0;
+    for (int k = fahrten.Count(); k >= 1; --k)
+        if (fahrten.Item(k)->pzValue() == value)
+            return k;
+    return 0;
+}
+
+QList<Sealing> sealings(const Einstellungen &einstellungen)
+{
+    QList<Sealing> list;
+    const QStringList parts = einstellungen.versiegelt().split(u';', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QString text = part.trimmed();
+        const qsizetype blank = text.indexOf(u' ');
+        const QString range = text.left(blank);
+        const qsizetype dash = range.indexOf(u'-');
+        Sealing s;
+        s.first = range.left(dash).toInt();
+        s.last = dash < 0 ? s.first : range.mid(dash + 1).toInt();
+        s.time = blank < 0 ? QString() : text.mid(blank + 1);
+        if (s.first > 0)
+            list.append(s);
+    }
+    return list;
+}
+
+} // namespace TripChain
