@@ -1,6 +1,27 @@
 #include "entry/DatePicker.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+constexpr std::array<QDateTimeEdit::Section, 3> kSections
+    = { QDateTimeEdit::DaySection, QDateTimeEdit::MonthSection, QDateTimeEdit::YearSection };
+
+// A section is complete when no further digit could belong to it.
+bool complete(int section, const QString &digits)
+{
+    switch (section) {
+    case 0:
+        return digits.size() >= 2 || digits.toInt() > 3;
+    case 1:
+        return digits.size() >= 2 || digits.toInt() > 1;
+    default:
+        return digits.size() >= 4;
+    }
+}
+
+} // namespace
 
 DatePicker::DatePicker(QWidget *parent)
     : QDateEdit(parent)
@@ -15,6 +36,8 @@ DatePicker::DatePicker(QWidget *parent)
 
 void DatePicker::setValue(QDate value)
 {
+    m_typing = false;
+    m_movedOnByItself = false;
     m_settingByProgram = true;
     setDate(value);
     m_settingByProgram = false;
@@ -22,19 +45,118 @@ void DatePicker::setValue(QDate value)
 
 bool DatePicker::event(QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDateEdit::event(event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const bool sectionEnd = key->modifiers() == Qt::NoModifier
-        && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Tab);
-    if (sectionEnd && m_movedOnByItself) {
-        m_movedOnByItself = false;
-        event->accept();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (typeKey(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        endTyping();
+        break;
+    default:
+        break;
+    }
+    return QDateEdit::event(event);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent *event)
+{
+    endTyping();
+    QDateEdit::focusOutEvent(event);
+}
+
+// Takes digits, "." and Tab while they build a date; true when the key was used up.
+bool DatePicker::typeKey(const QKeyEvent &key)
+{
+    const bool plain = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
+    const QString text = key.text();
+    if (plain && text.size() == 1 && text.front() >= u'0' && text.front() <= u'9') {
+        if (!m_typing) {
+            m_typing = true;
+            m_start = date();
+            m_digits = {};
+            const auto at = std::find(kSections.begin(), kSections.end(), currentSection());
+            m_section = at == kSections.end() ? 0 : static_cast<int>(at - kSections.begin());
+        }
+        typeDigit(text.front().digitValue());
         return true;
     }
-    const int sectionBefore = currentSectionIndex();
-    const bool digit = !key->text().isEmpty() && key->text().front().isDigit();
-    const bool handled = QDateEdit::event(event);
-    m_movedOnByItself = digit && currentSectionIndex() != sectionBefore;
-    return handled;
+    const bool separator = plain && (key.key() == Qt::Key_Period || key.key() == Qt::Key_Tab);
+    if (!separator) {
+        m_movedOnByItself = false;
+        endTyping();
+        return false;
+    }
+    if (m_movedOnByItself) {
+        m_movedOnByItself = false;
+        return true;
+    }
+    if (!m_typing || m_digits[static_cast<size_t>(m_section)].isEmpty()) {
+        endTyping();
+        return false; // the field moves between sections as it always does
+    }
+    if (m_section == 2) {
+        endTyping();
+        return key.key() == Qt::Key_Period; // Tab leaves the field
+    }
+    nextSection();
+    return true;
+}
+
+void DatePicker::typeDigit(int digit)
+{
+    QString &digits = m_digits[static_cast<size_t>(m_section)];
+    digits.append(QChar(u'0' + digit));
+    m_movedOnByItself = false;
+    const bool done = complete(m_section, digits);
+    showTyped();
+    if (!done)
+        return;
+    if (m_section == 2) {
+        endTyping();
+        return;
+    }
+    nextSection();
+    m_movedOnByItself = true;
+}
+
+void DatePicker::nextSection()
+{
+    ++m_section;
+    setSelectedSection(kSections[static_cast<size_t>(m_section)]);
+}
+
+// Shows the date typed so far. A day the month lacks is shown as its last day until
+// the month or year that has it is typed; a year shows once it is complete.
+void DatePicker::showTyped()
+{
+    auto typed = [this](int section, int fallback, int least) {
+        const QString &digits = m_digits[static_cast<size_t>(section)];
+        const int n = digits.toInt();
+        return digits.isEmpty() || n < least ? fallback : n;
+    };
+    const QString &yearDigits = m_digits[2];
+    int year = m_start.year();
+    if (yearDigits.size() == 4)
+        year = yearDigits.toInt();
+    else if (!m_typing && (yearDigits.size() == 1 || yearDigits.size() == 2))
+        year = 2000 + yearDigits.toInt(); // "15.4.26" when the typing ends early
+    const int month = std::min(typed(1, m_start.month(), 1), 12);
+    const int day = std::min(typed(0, m_start.day(), 1), QDate(year, month, 1).daysInMonth());
+    const QDate shown(year, month, day);
+    if (shown.isValid() && shown != date())
+        setDate(shown);
+    if (m_typing)
+        setSelectedSection(kSections[static_cast<size_t>(m_section)]);
+}
+
+void DatePicker::endTyping()
+{
+    if (!m_typing)
+        return;
+    m_typing = false;
+    showTyped();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QDateEdit>
+#include <array>
 
 // A calendar date field in the form dd.MM.yyyy with a calendar popup. Dates set by
 // the program through setValue() raise no userChanged(), so handlers react only to
 // what the user did.
-// Typing moves on by itself once a day or month is complete ("15", "4"); a "." or Tab
-// typed right after that completes the same section and does not skip the next one,
-// so "15.04.2026", "15.4.2026" and "15042026" all give the same date.
+// Digits are read by the field itself rather than section by section: a day the
+// shown month does not have ("31" while February is shown) is kept until month and
+// year are typed, so "31.01.2026", "15.4.2026", "15042026" and sections reached by
+// Tab all give the typed date, whatever the field held before. A day or month moves
+// on by itself once complete ("15", "4"); a "." or Tab typed right after that does
+// not skip the next section. Arrow keys, the wheel and the popup work as usual.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -19,11 +23,24 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 Q_SIGNALS:
     void userChanged(QDate value);
 
 private:
+    bool typeKey(const QKeyEvent &key);
+    void typeDigit(int digit);
+    void nextSection();
+    void showTyped();
+    void endTyping();
+
     bool m_settingByProgram = false;
     bool m_movedOnByItself = false;
+    // While digits are typed: the section typed into (0 day, 1 month, 2 year), the
+    // digits typed per section and the date the typing started from.
+    bool m_typing = false;
+    int m_section = 0;
+    std::array<QString, 3> m_digits;
+    QDate m_start;
 };
