@@ -19,44 +19,34 @@ QStringList listOf(const QComboBox *combo)
     return items;
 }
 
-// Types any text key by key, letters beyond ASCII and emoji as a keyboard layout sends them.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
-        i += n - 1;
-    }
-}
-
 } // namespace
 
 TEST_F(EntryFixture, NewTripTypedAndStoredKeepsTheDialogOpenForTheNext)
 {
     auto dlg = open();
     EXPECT_EQ(dlg->windowTitle(), s("Neue Fahrt eingeben..."));
-    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("09:00"));
-    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("09:00"));
-    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(3));
-    EXPECT_EQ(dlg->ankunftsdatum->value(), day(3));
-    EXPECT_TRUE(dlg->optPrivat[1]->isChecked());
-    EXPECT_EQ(dlg->abfahrtszeit->count(), 48);
-    EXPECT_EQ(dlg->abfahrtszeit->itemText(0), s("00:00"));
-    EXPECT_EQ(dlg->abfahrtszeit->itemText(47), s("23:30"));
-    EXPECT_TRUE(dlg->ok->isDefault());
-    EXPECT_FALSE(dlg->createFahrtenButton->isVisible());
+    EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("09:00"));
+    EXPECT_EQ(ankunftszeit(*dlg)->currentText(), s("09:00"));
+    EXPECT_EQ(abfahrtsdatum(*dlg)->value(), day(3));
+    EXPECT_EQ(ankunftsdatum(*dlg)->value(), day(3));
+    EXPECT_TRUE(optPrivat(*dlg, 1)->isChecked());
+    EXPECT_EQ(abfahrtszeit(*dlg)->count(), 48);
+    EXPECT_EQ(abfahrtszeit(*dlg)->itemText(0), s("00:00"));
+    EXPECT_EQ(abfahrtszeit(*dlg)->itemText(47), s("23:30"));
+    EXPECT_TRUE(ok(*dlg)->isDefault());
+    EXPECT_FALSE(createFahrtenButton(*dlg)->isVisible());
 
-    QTest::keyClicks(dlg->abfahrtsort, s("Berlin"));
-    QTest::keyClicks(dlg->ankunftsort, s("Potsdam"));
-    QTest::keyClicks(dlg->fahrtzweck, s("Kunde"));
-    QTest::keyClicks(dlg->entfernung, s("4a2,-")); // the key filter lets the digits through
-    EXPECT_EQ(dlg->entfernung->text(), s("42"));
-    dlg->ankunftszeit->lineEdit()->selectAll();
-    QTest::keyClicks(dlg->ankunftszeit->lineEdit(), s("10:30"));
-    dlg->abfahrtsdatum->setDate(day(5)); // as the user: the arrival follows
-    EXPECT_EQ(dlg->ankunftsdatum->value(), day(5));
+    QTest::keyClicks(abfahrtsort(*dlg), s("Berlin"));
+    QTest::keyClicks(ankunftsort(*dlg), s("Potsdam"));
+    QTest::keyClicks(fahrtzweck(*dlg), s("Kunde"));
+    QTest::keyClicks(entfernung(*dlg), s("4a2,-")); // the key filter lets the digits through
+    EXPECT_EQ(entfernung(*dlg)->text(), s("42"));
+    ankunftszeit(*dlg)->lineEdit()->selectAll();
+    QTest::keyClicks(ankunftszeit(*dlg)->lineEdit(), s("10:30"));
+    abfahrtsdatum(*dlg)->setDate(day(5)); // as the user: the arrival follows
+    EXPECT_EQ(ankunftsdatum(*dlg)->value(), day(5));
 
-    QTest::keyClick(dlg->entfernung, Qt::Key_Return); // Enter presses "&Ok"
+    QTest::keyClick(entfernung(*dlg), Qt::Key_Return); // Enter presses "&Ok"
 
     EXPECT_EQ(prompter.count(), 0);
     ASSERT_EQ(logbook.alleFahrten.Count(), 1);
@@ -74,14 +64,14 @@ TEST_F(EntryFixture, NewTripTypedAndStoredKeepsTheDialogOpenForTheNext)
 
     // Open and reset for the next trip; the dates stay those of the stored trip.
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(dlg->abfahrtsort->text(), QString());
-    EXPECT_EQ(dlg->entfernung->text(), QString());
-    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("09:00"));
-    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(5));
-    EXPECT_EQ(dlg->abfahrtszeit->count(), 48);
-    EXPECT_EQ(dlg->ankunftszeit->count(), 48);
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), QString());
+    EXPECT_EQ(entfernung(*dlg)->text(), QString());
+    EXPECT_EQ(ankunftszeit(*dlg)->currentText(), s("09:00"));
+    EXPECT_EQ(abfahrtsdatum(*dlg)->value(), day(5));
+    EXPECT_EQ(abfahrtszeit(*dlg)->count(), 48);
+    EXPECT_EQ(ankunftszeit(*dlg)->count(), 48);
 
-    dlg->cancel->click();
+    cancel(*dlg)->click();
     EXPECT_FALSE(dlg->isVisible());
 }
 
@@ -89,7 +79,7 @@ TEST_F(EntryFixture, NewTripPresetPrivateByTheSetting)
 {
     logbook.settingsNewEntryPrivateActive = s("true");
     auto dlg = open();
-    EXPECT_TRUE(dlg->optPrivat[0]->isChecked());
+    EXPECT_TRUE(optPrivat(*dlg, 0)->isChecked());
 }
 
 // Each failing check: its message, where the focus ends, and that nothing is stored.
@@ -101,12 +91,12 @@ TEST_F(EntryFixture, EachInputCheckFailureHasItsMessageAndFocus)
     const QString m3 = s("Bitte geben Sie die Uhrzeit der Ankunft an.");
     using Setup = std::function<void(frmEnterFahrt &)>;
     using Focus = std::function<QWidget *(frmEnterFahrt &)>;
-    const Focus unchanged = [](frmEnterFahrt &d) -> QWidget * { return d.fahrtzweck; };
+    const Focus unchanged = [](frmEnterFahrt &d) -> QWidget * { return fahrtzweck(d); };
     auto departure = [](const char *t) {
-        return Setup([t](frmEnterFahrt &d) { d.abfahrtszeit->setEditText(QString::fromUtf8(t)); });
+        return Setup([t](frmEnterFahrt &d) { abfahrtszeit(d)->setEditText(QString::fromUtf8(t)); });
     };
     auto arrival = [](const char *t) {
-        return Setup([t](frmEnterFahrt &d) { d.ankunftszeit->setEditText(QString::fromUtf8(t)); });
+        return Setup([t](frmEnterFahrt &d) { ankunftszeit(d)->setEditText(QString::fromUtf8(t)); });
     };
     const struct Case
     {
@@ -118,15 +108,15 @@ TEST_F(EntryFixture, EachInputCheckFailureHasItsMessageAndFocus)
     } cases[] = {
         { "neither private nor business", false,
             [](frmEnterFahrt &d) {
-                d.optPrivat[1]->group()->setExclusive(false);
-                d.optPrivat[1]->setChecked(false);
-                d.optPrivat[1]->group()->setExclusive(true);
+                optPrivat(d, 1)->group()->setExclusive(false);
+                optPrivat(d, 1)->setChecked(false);
+                optPrivat(d, 1)->group()->setExclusive(true);
             },
             s("Bitte wählen Sie aus, ob es sich um eine private oder\r\num eine geschäftliche "
               "Fahrt handelt."),
             unchanged },
         { "empty departure time", false, departure(""), m2,
-            [](frmEnterFahrt &d) -> QWidget * { return d.abfahrtszeit; } },
+            [](frmEnterFahrt &d) -> QWidget * { return abfahrtszeit(d); } },
         { "815", false, departure("815"), m2 + hint, unchanged },
         { "08.15", false, departure("08.15"), m2 + hint, unchanged },
         { "08:15:00", false, departure("08:15:00"), m2 + hint, unchanged },
@@ -136,30 +126,30 @@ TEST_F(EntryFixture, EachInputCheckFailureHasItsMessageAndFocus)
         { "sign", false, departure("+9:30"), m2 + hint, unchanged },
         { "comma", false, departure("9:3,"), m2 + hint, unchanged },
         { "empty arrival time", false, arrival(""), m3,
-            [](frmEnterFahrt &d) -> QWidget * { return d.ankunftszeit; } },
+            [](frmEnterFahrt &d) -> QWidget * { return ankunftszeit(d); } },
         { "arrival 9:75", false, arrival("9:75"), m3 + hint, unchanged },
-        { "no departure place", false, [](frmEnterFahrt &d) { d.abfahrtsort->clear(); },
+        { "no departure place", false, [](frmEnterFahrt &d) { abfahrtsort(d)->clear(); },
             s("Bitte geben Sie den Abfahrtsort an."),
-            [](frmEnterFahrt &d) -> QWidget * { return d.abfahrtsort; } },
-        { "no arrival place", false, [](frmEnterFahrt &d) { d.ankunftsort->clear(); },
+            [](frmEnterFahrt &d) -> QWidget * { return abfahrtsort(d); } },
+        { "no arrival place", false, [](frmEnterFahrt &d) { ankunftsort(d)->clear(); },
             s("Bitte geben Sie den Ankunftsort an."),
-            [](frmEnterFahrt &d) -> QWidget * { return d.ankunftsort; } },
-        { "no purpose", false, [](frmEnterFahrt &d) { d.fahrtzweck->clear(); },
+            [](frmEnterFahrt &d) -> QWidget * { return ankunftsort(d); } },
+        { "no purpose", false, [](frmEnterFahrt &d) { fahrtzweck(d)->clear(); },
             s("Bitte geben Sie den Zweck der Fahrt an."),
-            [](frmEnterFahrt &d) -> QWidget * { return d.fahrtzweck; } },
-        { "no distance", false, [](frmEnterFahrt &d) { d.entfernung->clear(); },
+            [](frmEnterFahrt &d) -> QWidget * { return fahrtzweck(d); } },
+        { "no distance", false, [](frmEnterFahrt &d) { entfernung(d)->clear(); },
             s("Bitte geben Sie die Entfernung an."),
-            [](frmEnterFahrt &d) -> QWidget * { return d.entfernung; } },
+            [](frmEnterFahrt &d) -> QWidget * { return entfernung(d); } },
         { "distance 12,5", false,
-            [](frmEnterFahrt &d) { d.entfernung->setText(QStringLiteral("12,5")); },
+            [](frmEnterFahrt &d) { entfernung(d)->setText(QStringLiteral("12,5")); },
             s("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne Kommastellen an."),
-            [](frmEnterFahrt &d) -> QWidget * { return d.entfernung; } },
+            [](frmEnterFahrt &d) -> QWidget * { return entfernung(d); } },
         { "same day, same time", false, arrival("08:00"),
             s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\nBitte korrigieren Sie die "
               "Angaben über Ankunft und Abfahrt."),
             unchanged },
         { "arrival the day before", false,
-            [](frmEnterFahrt &d) { d.ankunftsdatum->setDate(QDate(2008, 3, 2)); },
+            [](frmEnterFahrt &d) { ankunftsdatum(d)->setDate(QDate(2008, 3, 2)); },
             s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\nBitte korrigieren Sie die "
               "Angaben über Ankunft und Abfahrt."),
             unchanged },
@@ -168,12 +158,12 @@ TEST_F(EntryFixture, EachInputCheckFailureHasItsMessageAndFocus)
               "korrigieren Sie die Angaben über Ankunft und Abfahrt."),
             unchanged },
         { "series: one day only", true,
-            [](frmEnterFahrt &d) { d.bisDatum->setDate(d.vonDatum->date()); },
+            [](frmEnterFahrt &d) { bisDatum(d)->setDate(vonDatum(d)->date()); },
             s("Das Endedatum für den Zeitraum der Fahrtenreihe liegt zeitlich nicht nach dem "
               "Anfangsdatum.\r\n\r\n"
               "Bitte korrigieren Sie die Angaben über Beginn und Ende des Zeitraums."),
             unchanged },
-        { "series: no weekday", true, [](frmEnterFahrt &d) { d.Check1[1]->setChecked(false); },
+        { "series: no weekday", true, [](frmEnterFahrt &d) { Check1(d, 1)->setChecked(false); },
             s("Bitte wählen Sie mindestens einen Wochentag aus,\r\nfür den die Fahrtenreihe "
               "erstellt werden soll."),
             unchanged },
@@ -184,23 +174,23 @@ TEST_F(EntryFixture, EachInputCheckFailureHasItsMessageAndFocus)
         auto dlg = open({}, c.series);
         fillValidTrip(*dlg);
         if (c.series) {
-            dlg->bisDatum->setDate(day(9));
-            dlg->Check1[1]->setChecked(true);
+            bisDatum(*dlg)->setDate(day(9));
+            Check1(*dlg, 1)->setChecked(true);
         }
         c.setup(*dlg);
-        dlg->fahrtzweck->setFocus();
-        const QString departureBefore = dlg->abfahrtszeit->currentText();
+        fahrtzweck(*dlg)->setFocus();
+        const QString departureBefore = abfahrtszeit(*dlg)->currentText();
 
         if (c.series)
-            dlg->createFahrtenButton->click();
+            createFahrtenButton(*dlg)->click();
         else
-            dlg->ok->click();
+            ok(*dlg)->click();
 
         expectInputError(c.message);
         EXPECT_EQ(dlg->focusWidget(), c.focus(*dlg));
         EXPECT_EQ(logbook.alleFahrten.Count(), 0);
         EXPECT_TRUE(dlg->isVisible());
-        EXPECT_EQ(dlg->abfahrtszeit->currentText(), departureBefore); // the fields stay
+        EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), departureBefore); // the fields stay
     }
 }
 
@@ -213,21 +203,21 @@ TEST_F(EntryFixture, InputThatPassesTheChecks)
     } cases[] = {
         { "private trip without places and purpose",
             [](frmEnterFahrt &d) {
-                d.optPrivat[0]->setChecked(true);
-                d.abfahrtsort->clear();
-                d.ankunftsort->clear();
-                d.fahrtzweck->clear();
-                d.entfernung->setText(QStringLiteral("12"));
+                optPrivat(d, 0)->setChecked(true);
+                abfahrtsort(d)->clear();
+                ankunftsort(d)->clear();
+                fahrtzweck(d)->clear();
+                entfernung(d)->setText(QStringLiteral("12"));
             } },
         { "distance 0012",
-            [](frmEnterFahrt &d) { d.entfernung->setText(QStringLiteral("0012")); } },
+            [](frmEnterFahrt &d) { entfernung(d)->setText(QStringLiteral("0012")); } },
         { "arrival the next day earlier in the day",
             [](frmEnterFahrt &d) {
-                d.abfahrtszeit->setEditText(QStringLiteral("10:00"));
-                d.ankunftsdatum->setDate(QDate(2008, 3, 4));
+                abfahrtszeit(d)->setEditText(QStringLiteral("10:00"));
+                ankunftsdatum(d)->setDate(QDate(2008, 3, 4));
             } },
         { "blanks count as a place",
-            [](frmEnterFahrt &d) { d.abfahrtsort->setText(QStringLiteral(" ")); } },
+            [](frmEnterFahrt &d) { abfahrtsort(d)->setText(QStringLiteral(" ")); } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,8 +233,8 @@ TEST_F(EntryFixture, OneDigitHourIsCompletedBeforeStoring)
 {
     auto dlg = open();
     fillValidTrip(*dlg);
-    dlg->abfahrtszeit->setEditText(s("8:15"));
-    dlg->ankunftszeit->setEditText(s("9:05"));
+    abfahrtszeit(*dlg)->setEditText(s("8:15"));
+    ankunftszeit(*dlg)->setEditText(s("9:05"));
     ASSERT_TRUE(dlg->saveFahrt(false));
     EXPECT_EQ(logbook.alleFahrten.Item(1)->abfahrtszeit(), s("08:15"));
     EXPECT_EQ(logbook.alleFahrten.Item(1)->ankunftszeit(), s("09:05"));
@@ -263,15 +253,15 @@ TEST_P(EditInBothModes, OkReplacesTheTripAndCloses)
 
     auto dlg = open(s("2"));
     EXPECT_EQ(dlg->windowTitle(), s("Fahrt bearbeiten"));
-    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(2));
-    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("10:00"));
-    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("11:30"));
-    EXPECT_EQ(dlg->fahrtzweck->text(), s("Werkstatt"));
-    EXPECT_EQ(dlg->entfernung->text(), s("10"));
+    EXPECT_EQ(abfahrtsdatum(*dlg)->value(), day(2));
+    EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("10:00"));
+    EXPECT_EQ(ankunftszeit(*dlg)->currentText(), s("11:30"));
+    EXPECT_EQ(fahrtzweck(*dlg)->text(), s("Werkstatt"));
+    EXPECT_EQ(entfernung(*dlg)->text(), s("10"));
     EXPECT_EQ(logbook.editFahrtKey, s("2"));
 
-    dlg->fahrtzweck->setText(s("Reifenwechsel"));
-    dlg->ok->click();
+    fahrtzweck(*dlg)->setText(s("Reifenwechsel"));
+    ok(*dlg)->click();
 
     EXPECT_EQ(prompter.count(), 0);
     EXPECT_FALSE(dlg->isVisible());
@@ -294,10 +284,10 @@ TEST_F(EntryFixture, DuplicateStoresANewTripAndLeavesTheSource)
     auto dlg = open(s("[COPY]1"));
     EXPECT_EQ(dlg->windowTitle(), s("Fahrt bearbeiten"));
     EXPECT_EQ(logbook.editFahrtKey, QString());
-    EXPECT_EQ(dlg->fahrtzweck->text(), s("Werkstatt"));
-    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(1));
+    EXPECT_EQ(fahrtzweck(*dlg)->text(), s("Werkstatt"));
+    EXPECT_EQ(abfahrtsdatum(*dlg)->value(), day(1));
 
-    dlg->ok->click();
+    ok(*dlg)->click();
 
     EXPECT_TRUE(dlg->isVisible());
     ASSERT_EQ(logbook.alleFahrten.Count(), 2);
@@ -326,31 +316,31 @@ TEST_F(EntryFixture, ReturnTripByThePurposeSetting)
         logbook.settingsNewEntryPrivateActive = s("true");
         auto dlg = open();
         fillValidTrip(*dlg); // business
-        dlg->abfahrtsdatum->setValue(QDate(2007, 3, 12));
-        dlg->ankunftsdatum->setValue(QDate(2007, 3, 12));
-        dlg->ankunftszeit->setEditText(s("17:30"));
-        dlg->fahrtzweck->setText(QString::fromUtf8(c.zweck));
+        abfahrtsdatum(*dlg)->setValue(QDate(2007, 3, 12));
+        ankunftsdatum(*dlg)->setValue(QDate(2007, 3, 12));
+        ankunftszeit(*dlg)->setEditText(s("17:30"));
+        fahrtzweck(*dlg)->setText(QString::fromUtf8(c.zweck));
         if (!*c.zweck)
-            dlg->optPrivat[0]->setChecked(true); // no purpose needed
+            optPrivat(*dlg, 0)->setChecked(true); // no purpose needed
 
         const int before = logbook.alleFahrten.Count();
-        dlg->btnOkNewFahrt->click();
+        btnOkNewFahrt(*dlg)->click();
 
         EXPECT_EQ(logbook.alleFahrten.Count(), before + 1);
         EXPECT_TRUE(dlg->isVisible());
-        EXPECT_EQ(dlg->abfahrtsort->text(), s("B"));
-        EXPECT_EQ(dlg->ankunftsort->text(), s("A"));
-        EXPECT_EQ(dlg->abfahrtsdatum->value(), QDate(2007, 3, 12));
-        EXPECT_EQ(dlg->ankunftsdatum->value(), QDate(2007, 3, 12));
-        EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("17:30"));
-        EXPECT_EQ(dlg->ankunftszeit->currentText(), s("17:30"));
-        EXPECT_EQ(dlg->entfernung->text(), s("42"));
-        EXPECT_EQ(dlg->fahrtzweck->text(), QString::fromUtf8(c.expected));
-        EXPECT_TRUE(dlg->optPrivat[0]->isChecked()); // the default, not the outbound choice
+        EXPECT_EQ(abfahrtsort(*dlg)->text(), s("B"));
+        EXPECT_EQ(ankunftsort(*dlg)->text(), s("A"));
+        EXPECT_EQ(abfahrtsdatum(*dlg)->value(), QDate(2007, 3, 12));
+        EXPECT_EQ(ankunftsdatum(*dlg)->value(), QDate(2007, 3, 12));
+        EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("17:30"));
+        EXPECT_EQ(ankunftszeit(*dlg)->currentText(), s("17:30"));
+        EXPECT_EQ(entfernung(*dlg)->text(), s("42"));
+        EXPECT_EQ(fahrtzweck(*dlg)->text(), QString::fromUtf8(c.expected));
+        EXPECT_TRUE(optPrivat(*dlg, 0)->isChecked()); // the default, not the outbound choice
         EXPECT_EQ(prompter.count(), 0);
 
         // Unchanged times: departure equals arrival.
-        dlg->ok->click();
+        ok(*dlg)->click();
         expectInputError(s("Die Abfahrt liegt zeitlich nicht nach der Ankunft.\r\n\r\n"
                            "Bitte korrigieren Sie die Angaben über Ankunft und Abfahrt."));
         prompter.clear();
@@ -361,13 +351,13 @@ TEST_F(EntryFixture, ReturnTripAfterAnEditReplacesAndStaysOpen)
 {
     addTrip(s("01.03.2008"), s("08:00"), s("09:00"));
     auto dlg = open(s("1"));
-    dlg->btnOkNewFahrt->click();
+    btnOkNewFahrt(*dlg)->click();
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(logbook.alleFahrten.Item(1)->bolIsDeleted());
     EXPECT_EQ(logbook.editFahrtKey, QString());
 
-    dlg->ankunftszeit->setEditText(s("10:00"));
-    dlg->ok->click();
+    ankunftszeit(*dlg)->setEditText(s("10:00"));
+    ok(*dlg)->click();
     EXPECT_EQ(prompter.count(), 0);
     ASSERT_EQ(logbook.alleFahrten.Count(), 3);
     EXPECT_FALSE(logbook.alleFahrten.Item(2)->bolIsDeleted());
@@ -379,10 +369,10 @@ TEST_F(EntryFixture, ReturnTripNotPreparedWhenTheChecksFail)
 {
     auto dlg = open();
     fillValidTrip(*dlg);
-    dlg->entfernung->clear();
-    dlg->btnOkNewFahrt->click();
+    entfernung(*dlg)->clear();
+    btnOkNewFahrt(*dlg)->click();
     EXPECT_EQ(prompter.count(), 1);
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("A"));
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("A"));
     EXPECT_EQ(logbook.alleFahrten.Count(), 0);
 }
 
@@ -390,24 +380,24 @@ TEST_F(EntryFixture, SeriesOverAWeekWithTwoWeekdays)
 {
     auto dlg = open({}, true);
     EXPECT_EQ(dlg->windowTitle(), s("Neue Fahrtenreihe erstellen..."));
-    EXPECT_FALSE(dlg->ok->isVisible());
-    EXPECT_FALSE(dlg->btnOkNewFahrt->isVisible());
-    EXPECT_FALSE(dlg->btnOkNewFahrt->isEnabled());
-    EXPECT_FALSE(dlg->cancel->isVisible());
-    EXPECT_TRUE(dlg->cancel2->isVisible());
-    EXPECT_FALSE(dlg->abfahrtsdatum->isEnabled());
-    EXPECT_FALSE(dlg->ankunftsdatum->isEnabled());
-    for (QCheckBox *box : dlg->Check1)
-        EXPECT_FALSE(box->isChecked());
-    EXPECT_GT(dlg->width(), dlg->abfahrtsort->width() + 200);
+    EXPECT_FALSE(ok(*dlg)->isVisible());
+    EXPECT_FALSE(btnOkNewFahrt(*dlg)->isVisible());
+    EXPECT_FALSE(btnOkNewFahrt(*dlg)->isEnabled());
+    EXPECT_FALSE(cancel(*dlg)->isVisible());
+    EXPECT_TRUE(cancel2(*dlg)->isVisible());
+    EXPECT_FALSE(abfahrtsdatum(*dlg)->isEnabled());
+    EXPECT_FALSE(ankunftsdatum(*dlg)->isEnabled());
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_FALSE(Check1(*dlg, i)->isChecked());
+    EXPECT_GT(dlg->width(), abfahrtsort(*dlg)->width() + 200);
 
     fillValidTrip(*dlg);
-    dlg->vonDatum->setDate(day(3));
-    dlg->bisDatum->setDate(day(9));
-    dlg->Check1[1]->setChecked(true); // Montag
-    dlg->Check1[3]->setChecked(true); // Mittwoch
+    vonDatum(*dlg)->setDate(day(3));
+    bisDatum(*dlg)->setDate(day(9));
+    Check1(*dlg, 1)->setChecked(true); // Montag
+    Check1(*dlg, 3)->setChecked(true); // Mittwoch
     prompter.queueAnswer(Prompter::Answer::Ok);
-    dlg->createFahrtenButton->click();
+    createFahrtenButton(*dlg)->click();
 
     ASSERT_EQ(logbook.alleFahrten.Count(), 2);
     for (int i = 1; i <= 2; ++i) {
@@ -431,9 +421,9 @@ TEST_F(EntryFixture, SeriesWithoutAMatchingDayCreatesNothingAndStaysOpen)
 {
     auto dlg = open({}, true);
     fillValidTrip(*dlg);
-    dlg->vonDatum->setDate(day(3));
-    dlg->bisDatum->setDate(day(4));
-    dlg->Check1[5]->setChecked(true); // Freitag
+    vonDatum(*dlg)->setDate(day(3));
+    bisDatum(*dlg)->setDate(day(4));
+    Check1(*dlg, 5)->setChecked(true); // Freitag
     EXPECT_EQ(dlg->createFahrten(), 0);
     EXPECT_EQ(logbook.alleFahrten.Count(), 0);
     ASSERT_EQ(prompter.count(), 1);
@@ -451,10 +441,10 @@ TEST_F(EntryFixture, SuppressedTimeEntryGivesTheNextFreeQuarterHours)
     logbook.settingsSuppressEnterTime = s("true");
     addTrip(s("03.03.2008"), s("00:15"), s("00:30"));
     auto dlg = open();
-    EXPECT_FALSE(dlg->abfahrtszeit->isVisible());
-    EXPECT_FALSE(dlg->ankunftszeit->isVisible());
-    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("00:15"));
-    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("00:30"));
+    EXPECT_FALSE(abfahrtszeit(*dlg)->isVisible());
+    EXPECT_FALSE(ankunftszeit(*dlg)->isVisible());
+    EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("00:15"));
+    EXPECT_EQ(ankunftszeit(*dlg)->currentText(), s("00:30"));
     EXPECT_EQ(dlg->noTimeCaption(), s("Uhrzeit anzeigen.."));
 
     fillValidTrip(*dlg); // its typed times are overwritten when storing
@@ -462,16 +452,16 @@ TEST_F(EntryFixture, SuppressedTimeEntryGivesTheNextFreeQuarterHours)
     const fahrt *second = logbook.alleFahrten.Item(2);
     EXPECT_EQ(second->abfahrtszeit(), s("00:30"));
     EXPECT_EQ(second->ankunftszeit(), s("00:45"));
-    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("00:15")); // reset again for the next trip
+    EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("00:15")); // reset again for the next trip
 
     // 23:15 is the latest: 23:30 to 00:00 on one day cannot be stored.
     addTrip(s("04.03.2008"), s("23:15"), s("23:30"));
-    dlg->abfahrtsdatum->setDate(day(4));
+    abfahrtsdatum(*dlg)->setDate(day(4));
     fillValidTrip(*dlg);
     EXPECT_FALSE(dlg->saveFahrt(false));
     EXPECT_EQ(prompter.count(), 1);
-    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("23:30"));
-    EXPECT_EQ(dlg->ankunftszeit->currentText(), s("00:00"));
+    EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("23:30"));
+    EXPECT_EQ(ankunftszeit(*dlg)->currentText(), s("00:00"));
 }
 
 TEST_F(EntryFixture, SeriesWithSuppressedTimesStepsPerDay)
@@ -480,10 +470,10 @@ TEST_F(EntryFixture, SeriesWithSuppressedTimesStepsPerDay)
     addTrip(s("03.03.2008"), s("00:15"), s("00:30"));
     auto dlg = open({}, true);
     fillValidTrip(*dlg);
-    dlg->vonDatum->setDate(day(3));
-    dlg->bisDatum->setDate(day(4));
-    dlg->Check1[1]->setChecked(true);
-    dlg->Check1[2]->setChecked(true);
+    vonDatum(*dlg)->setDate(day(3));
+    bisDatum(*dlg)->setDate(day(4));
+    Check1(*dlg, 1)->setChecked(true);
+    Check1(*dlg, 2)->setChecked(true);
     EXPECT_EQ(dlg->createFahrten(), 2);
     EXPECT_EQ(logbook.alleFahrten.Item(2)->abfahrtszeit(), s("00:30"));
     EXPECT_EQ(logbook.alleFahrten.Item(2)->ankunftszeit(), s("00:45"));
@@ -494,18 +484,18 @@ TEST_F(EntryFixture, SeriesWithSuppressedTimesStepsPerDay)
 TEST_F(EntryFixture, ArrivalDateFollowsUntilTheUserChangesIt)
 {
     auto dlg = open();
-    dlg->abfahrtsdatum->setDate(day(10));
-    EXPECT_EQ(dlg->ankunftsdatum->value(), day(10));
-    dlg->ankunftsdatum->setDate(day(12));
+    abfahrtsdatum(*dlg)->setDate(day(10));
+    EXPECT_EQ(ankunftsdatum(*dlg)->value(), day(10));
+    ankunftsdatum(*dlg)->setDate(day(12));
     EXPECT_TRUE(dlg->ankunftsdatumChanged());
-    dlg->abfahrtsdatum->setDate(day(11));
-    EXPECT_EQ(dlg->ankunftsdatum->value(), day(12));
+    abfahrtsdatum(*dlg)->setDate(day(11));
+    EXPECT_EQ(ankunftsdatum(*dlg)->value(), day(12));
 
     // Still uncoupled after a stored trip.
     fillValidTrip(*dlg);
     ASSERT_TRUE(dlg->saveFahrt(false));
-    dlg->abfahrtsdatum->setDate(day(5));
-    EXPECT_EQ(dlg->ankunftsdatum->value(), day(12));
+    abfahrtsdatum(*dlg)->setDate(day(5));
+    EXPECT_EQ(ankunftsdatum(*dlg)->value(), day(12));
 }
 
 TEST_F(EntryFixture, ProgramSetDatesAreNoUserChange)
@@ -521,28 +511,28 @@ TEST_F(EntryFixture, TemplateChoiceFillsTheTripAndResetsTheTimes)
     logbook.alleVorlagen.Add(s("Büro"), s("Haus"), s("Büro"), s("Arbeit"), s("15"), true);
     logbook.alleVorlagen.Add(s("Bus"), s("X"), s("Y"), s("Z"), s("1"), false);
     auto dlg = open();
-    EXPECT_EQ(listOf(dlg->Vorlagen), (QStringList { s("Büro"), s("Bus"), s("zoo") }));
+    EXPECT_EQ(listOf(Vorlagen(*dlg)), (QStringList { s("Büro"), s("Bus"), s("zoo") }));
 
-    dlg->abfahrtsdatum->setDate(day(7));
-    dlg->abfahrtszeit->setEditText(s("13:00"));
+    abfahrtsdatum(*dlg)->setDate(day(7));
+    abfahrtszeit(*dlg)->setEditText(s("13:00"));
     dlg->chooseVorlage(s("Büro"));
-    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("09:00"));
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("Haus"));
-    EXPECT_EQ(dlg->ankunftsort->text(), s("Büro"));
-    EXPECT_EQ(dlg->fahrtzweck->text(), s("Arbeit"));
-    EXPECT_EQ(dlg->entfernung->text(), s("15"));
-    EXPECT_TRUE(dlg->optPrivat[0]->isChecked());
-    EXPECT_EQ(dlg->abfahrtsdatum->value(), day(7));
+    EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("09:00"));
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Haus"));
+    EXPECT_EQ(ankunftsort(*dlg)->text(), s("Büro"));
+    EXPECT_EQ(fahrtzweck(*dlg)->text(), s("Arbeit"));
+    EXPECT_EQ(entfernung(*dlg)->text(), s("15"));
+    EXPECT_TRUE(optPrivat(*dlg, 0)->isChecked());
+    EXPECT_EQ(abfahrtsdatum(*dlg)->value(), day(7));
 
-    dlg->abfahrtsort->setText(s("typed"));
+    abfahrtsort(*dlg)->setText(s("typed"));
     dlg->chooseVorlage(s("nobody")); // typed, not from the list: nothing happens
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("typed"));
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("typed"));
 }
 
 TEST_F(EntryFixture, LinksHideTheDialogWhileTheOtherDialogIsOpen)
 {
     auto dlg = open();
-    dlg->abfahrtsort->setText(s("kept"));
+    abfahrtsort(*dlg)->setText(s("kept"));
     bool hiddenMeanwhile = false;
     dlg->setVorlagenEditorOpener([&](QWidget *) {
         hiddenMeanwhile = !dlg->isVisible();
@@ -551,14 +541,14 @@ TEST_F(EntryFixture, LinksHideTheDialogWhileTheOtherDialogIsOpen)
     dlg->openVorlagenEditor();
     EXPECT_TRUE(hiddenMeanwhile);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(listOf(dlg->Vorlagen), QStringList { s("Neu") });
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("kept"));
+    EXPECT_EQ(listOf(Vorlagen(*dlg)), QStringList { s("Neu") });
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("kept"));
 
     dlg->setAppSettingsOpener([&](QWidget *) { logbook.settingsSuppressEnterTime = s("true"); });
     dlg->openAppSettings();
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_FALSE(dlg->abfahrtszeit->isVisibleTo(dlg.get()));
-    EXPECT_EQ(dlg->abfahrtszeit->currentText(), s("00:15"));
+    EXPECT_FALSE(abfahrtszeit(*dlg)->isVisibleTo(dlg.get()));
+    EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("00:15"));
     EXPECT_EQ(dlg->noTimeCaption(), s("Uhrzeit anzeigen.."));
 }
 
@@ -573,7 +563,7 @@ TEST_F(EntryFixture, ExecSurvivesTheHiddenDialogAndResetsTheMembersOnClose)
         QTimer::singleShot(0, &dlg, [&] {
             EXPECT_TRUE(dlg.isVisible());
             logbook.multipleFahrten = true;
-            dlg.cancel->click();
+            cancel(dlg)->click();
         });
     });
     dlg.exec();
@@ -600,15 +590,15 @@ TEST_F(EntryFixture, AFullLogbookRefusesTheTripAndKeepsTheFields)
     EXPECT_EQ(prompter.last().text,
         s("Das Fahrtenbuch ist voll: es kann höchstens 32767 Fahrten aufnehmen."));
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("A"));
-    EXPECT_EQ(dlg->entfernung->text(), s("42"));
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("A"));
+    EXPECT_EQ(entfernung(*dlg)->text(), s("42"));
     EXPECT_EQ(logbook.alleFahrten.Count(), Fahrten::maxCount);
     EXPECT_TRUE(dlg->isVisible());
 
     // An edit is refused as a whole: the old trip stays.
     prompter.clear();
     auto edit = open(s("5"));
-    edit->ok->click();
+    ok(*edit)->click();
     EXPECT_EQ(prompter.count(), 1);
     EXPECT_FALSE(logbook.alleFahrten.Item(5)->bolIsDeleted());
     EXPECT_TRUE(edit->isVisible());
@@ -618,7 +608,7 @@ TEST_F(EntryFixture, EscapeClosesInBothLayouts)
 {
     for (bool series : { false, true }) {
         auto dlg = open({}, series);
-        QTest::keyClick(dlg->abfahrtsort, Qt::Key_Escape);
+        QTest::keyClick(abfahrtsort(*dlg), Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible()) << series;
     }
 }
@@ -648,48 +638,48 @@ TEST_F(EntryFixture, TemplateFillsOnlyWhenChosenNotOnFocusChanges)
     for (const char *name : { "Aaa Neu", "Bbb", "Büro", "Kunde Alpha", "Nur Zweck" })
         logbook.alleVorlagen.Add(s(name), s("Hier"), s("Dort"), s("Besuch"), s("12"), false);
     auto dlg = open();
-    QLineEdit *vorlage = dlg->Vorlagen->lineEdit();
+    QLineEdit *vorlage = Vorlagen(*dlg)->lineEdit();
     QTest::mouseClick(vorlage, Qt::LeftButton);
     QTest::keyClicks(vorlage, s("Kunde"));
     QTest::keyClick(vorlage, Qt::Key_Return);
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("Hier"));
-    EXPECT_EQ(dlg->entfernung->text(), s("12"));
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Hier"));
+    EXPECT_EQ(entfernung(*dlg)->text(), s("12"));
 
-    dlg->ankunftszeit->lineEdit()->selectAll();
-    QTest::keyClicks(dlg->ankunftszeit->lineEdit(), s("10:30"));
-    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    ankunftszeit(*dlg)->lineEdit()->selectAll();
+    QTest::keyClicks(ankunftszeit(*dlg)->lineEdit(), s("10:30"));
+    QTest::keyClick(entfernung(*dlg), Qt::Key_Return);
     ASSERT_EQ(logbook.alleFahrten.Count(), 1);
     EXPECT_EQ(prompter.count(), 0);
 
-    QTest::keyClicks(dlg->abfahrtsort, s("Xyz"));
-    QTest::keyClicks(dlg->ankunftsort, s("Qrs"));
-    dlg->ankunftszeit->lineEdit()->selectAll();
-    QTest::keyClicks(dlg->ankunftszeit->lineEdit(), s("11:45"));
+    QTest::keyClicks(abfahrtsort(*dlg), s("Xyz"));
+    QTest::keyClicks(ankunftsort(*dlg), s("Qrs"));
+    ankunftszeit(*dlg)->lineEdit()->selectAll();
+    QTest::keyClicks(ankunftszeit(*dlg)->lineEdit(), s("11:45"));
     auto expectTyped = [&] {
-        EXPECT_EQ(dlg->abfahrtsort->text(), s("Xyz"));
-        EXPECT_EQ(dlg->ankunftsort->text(), s("Qrs"));
-        EXPECT_EQ(dlg->fahrtzweck->text(), QString());
-        EXPECT_EQ(dlg->entfernung->text(), QString());
-        EXPECT_EQ(dlg->ankunftszeit->currentText(), s("11:45"));
+        EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Xyz"));
+        EXPECT_EQ(ankunftsort(*dlg)->text(), s("Qrs"));
+        EXPECT_EQ(fahrtzweck(*dlg)->text(), QString());
+        EXPECT_EQ(entfernung(*dlg)->text(), QString());
+        EXPECT_EQ(ankunftszeit(*dlg)->currentText(), s("11:45"));
     };
 
     // Into the template box and out again.
     QTest::mouseClick(vorlage, Qt::LeftButton);
-    EXPECT_TRUE(dlg->Vorlagen->hasFocus());
-    QTest::mouseClick(dlg->fahrtzweck, Qt::LeftButton);
-    EXPECT_TRUE(dlg->fahrtzweck->hasFocus());
+    EXPECT_TRUE(Vorlagen(*dlg)->hasFocus());
+    QTest::mouseClick(fahrtzweck(*dlg), Qt::LeftButton);
+    EXPECT_TRUE(fahrtzweck(*dlg)->hasFocus());
     expectTyped();
 
     // Opening its list and closing it again.
     QTest::mouseClick(vorlage, Qt::LeftButton);
-    QTest::keyClick(dlg->Vorlagen, Qt::Key_F4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->Vorlagen->view()->isVisible(); }));
-    QTest::keyClick(dlg->Vorlagen->view(), Qt::Key_Escape);
-    QTest::mouseClick(dlg->fahrtzweck, Qt::LeftButton);
+    QTest::keyClick(Vorlagen(*dlg), Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Vorlagen(*dlg)->view()->isVisible(); }));
+    QTest::keyClick(Vorlagen(*dlg)->view(), Qt::Key_Escape);
+    QTest::mouseClick(fahrtzweck(*dlg), Qt::LeftButton);
     expectTyped();
 
     // A template's full name typed and left without Enter is no choice either.
-    dlg->Vorlagen->lineEdit()->selectAll();
+    Vorlagen(*dlg)->lineEdit()->selectAll();
     QTest::mouseClick(vorlage, Qt::LeftButton);
     vorlage->selectAll();
     QTest::keyClicks(vorlage, s("Bbb"));
@@ -698,12 +688,12 @@ TEST_F(EntryFixture, TemplateFillsOnlyWhenChosenNotOnFocusChanges)
 
     // Choosing from the list still fills.
     QTest::mouseClick(vorlage, Qt::LeftButton);
-    QTest::keyClick(dlg->Vorlagen, Qt::Key_F4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->Vorlagen->view()->isVisible(); }));
-    QTest::keyClick(dlg->Vorlagen->view(), Qt::Key_Down);
-    QTest::keyClick(dlg->Vorlagen->view(), Qt::Key_Return);
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("Hier"));
-    EXPECT_EQ(dlg->entfernung->text(), s("12"));
+    QTest::keyClick(Vorlagen(*dlg), Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Vorlagen(*dlg)->view()->isVisible(); }));
+    QTest::keyClick(Vorlagen(*dlg)->view(), Qt::Key_Down);
+    QTest::keyClick(Vorlagen(*dlg)->view(), Qt::Key_Return);
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Hier"));
+    EXPECT_EQ(entfernung(*dlg)->text(), s("12"));
 }
 
 TEST_F(EntryFixture, SeriesWithSuppressedTimesSkipsADayWithoutAQuarterHourLeft)
@@ -712,16 +702,16 @@ TEST_F(EntryFixture, SeriesWithSuppressedTimesSkipsADayWithoutAQuarterHourLeft)
     addTrip(s("04.03.2008"), s("23:15"), s("23:30"));
     addTrip(s("06.03.2008"), s("23:15"), s("23:50"));
     auto dlg = open({}, true);
-    QTest::mouseClick(dlg->optPrivat[1], Qt::LeftButton);
-    QTest::keyClicks(dlg->abfahrtsort, s("A"));
-    QTest::keyClicks(dlg->ankunftsort, s("B"));
-    QTest::keyClicks(dlg->fahrtzweck, s("Kunde"));
-    QTest::keyClicks(dlg->entfernung, s("5"));
-    dlg->vonDatum->setDate(day(3));
-    dlg->bisDatum->setDate(day(6));
+    QTest::mouseClick(optPrivat(*dlg, 1), Qt::LeftButton);
+    QTest::keyClicks(abfahrtsort(*dlg), s("A"));
+    QTest::keyClicks(ankunftsort(*dlg), s("B"));
+    QTest::keyClicks(fahrtzweck(*dlg), s("Kunde"));
+    QTest::keyClicks(entfernung(*dlg), s("5"));
+    vonDatum(*dlg)->setDate(day(3));
+    bisDatum(*dlg)->setDate(day(6));
     for (size_t weekday : { 1, 2, 3, 4 })
-        QTest::keyClick(dlg->Check1[weekday], Qt::Key_Space);
-    QTest::mouseClick(dlg->createFahrtenButton, Qt::LeftButton);
+        QTest::keyClick(Check1(*dlg, weekday), Qt::Key_Space);
+    QTest::mouseClick(createFahrtenButton(*dlg), Qt::LeftButton);
 
     ASSERT_EQ(logbook.alleFahrten.Count(), 4);
     for (int i = 3; i <= 4; ++i) {
@@ -741,10 +731,10 @@ TEST_F(EntryFixture, SeriesWithSuppressedTimesSkipsADayWithoutAQuarterHourLeft)
     // Only full days: nothing is created and the dialog stays open.
     auto again = open({}, true);
     fillValidTrip(*again);
-    again->vonDatum->setDate(day(4));
-    again->bisDatum->setDate(day(5));
-    QTest::keyClick(again->Check1[2], Qt::Key_Space);
-    QTest::mouseClick(again->createFahrtenButton, Qt::LeftButton);
+    vonDatum(*again)->setDate(day(4));
+    bisDatum(*again)->setDate(day(5));
+    QTest::keyClick(Check1(*again, 2), Qt::Key_Space);
+    QTest::mouseClick(createFahrtenButton(*again), Qt::LeftButton);
     EXPECT_EQ(logbook.alleFahrten.Count(), 4);
     EXPECT_EQ(prompter.last().title, s("Kein Fahrten erstellt"));
     EXPECT_EQ(prompter.last().text,
@@ -758,25 +748,25 @@ TEST_F(EntryFixture, DistanceAboveTheLimitIsRefusedAtInput)
 {
     auto dlg = open();
     fillValidTrip(*dlg);
-    dlg->entfernung->clear();
-    QTest::keyClicks(dlg->entfernung, s("99999999999999999999"));
-    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    entfernung(*dlg)->clear();
+    QTest::keyClicks(entfernung(*dlg), s("99999999999999999999"));
+    QTest::keyClick(entfernung(*dlg), Qt::Key_Return);
     expectInputError(s("Die Entfernung einer Fahrt darf höchstens 999999 km betragen.\r\n\r\n"
                        "Bitte korrigieren Sie die Entfernung."));
     EXPECT_EQ(logbook.alleFahrten.Count(), 0);
-    EXPECT_TRUE(dlg->entfernung->hasFocus());
-    EXPECT_EQ(dlg->entfernung->text(), s("99999999999999999999"));
+    EXPECT_TRUE(entfernung(*dlg)->hasFocus());
+    EXPECT_EQ(entfernung(*dlg)->text(), s("99999999999999999999"));
 
     prompter.clear();
-    dlg->entfernung->selectAll();
-    QTest::keyClicks(dlg->entfernung, s("1000000"));
-    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    entfernung(*dlg)->selectAll();
+    QTest::keyClicks(entfernung(*dlg), s("1000000"));
+    QTest::keyClick(entfernung(*dlg), Qt::Key_Return);
     EXPECT_EQ(prompter.count(), 1);
 
     prompter.clear();
-    dlg->entfernung->selectAll();
-    QTest::keyClicks(dlg->entfernung, s("0999999"));
-    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    entfernung(*dlg)->selectAll();
+    QTest::keyClicks(entfernung(*dlg), s("0999999"));
+    QTest::keyClick(entfernung(*dlg), Qt::Key_Return);
     EXPECT_EQ(prompter.count(), 0);
     ASSERT_EQ(logbook.alleFahrten.Count(), 1);
     EXPECT_EQ(logbook.alleFahrten.Item(1)->entfernung(), s("0999999"));
@@ -786,51 +776,92 @@ TEST_F(EntryFixture, DepartureDateTypedInEveryUsualForm)
 {
     struct Typed
     {
+        QDate before;
         QString keys; // "\t" is the Tab key
         QDate expected;
     };
+    const QDate dec13(2026, 12, 13);
+    const QDate feb13(2026, 2, 13);
+    const QDate jan31(2026, 1, 31);
     const Typed cases[] = {
-        { s("15.04.2026"), QDate(2026, 4, 15) },
-        { s("15.4.2026"), QDate(2026, 4, 15) },
-        { s("15042026"), QDate(2026, 4, 15) },
-        { s("10.10.2026"), QDate(2026, 10, 10) },
-        { s("20.11.2026"), QDate(2026, 11, 20) },
-        { s("1.4.2026"), QDate(2026, 4, 1) },
-        { s("5.6.2026"), QDate(2026, 6, 5) },
-        { s("15\t4\t2026"), QDate(2026, 4, 15) },
-        { s("15\t04\t2026"), QDate(2026, 4, 15) },
-        { s("3\t12\t2025"), QDate(2025, 12, 3) },
+        { dec13, s("15.04.2026"), QDate(2026, 4, 15) },
+        { dec13, s("15.4.2026"), QDate(2026, 4, 15) },
+        { dec13, s("15042026"), QDate(2026, 4, 15) },
+        { dec13, s("10.10.2026"), QDate(2026, 10, 10) },
+        { dec13, s("20.11.2026"), QDate(2026, 11, 20) },
+        { dec13, s("1.4.2026"), QDate(2026, 4, 1) },
+        { dec13, s("5.6.2026"), QDate(2026, 6, 5) },
+        { dec13, s("15\t4\t2026"), QDate(2026, 4, 15) },
+        { dec13, s("15\t04\t2026"), QDate(2026, 4, 15) },
+        { dec13, s("3\t12\t2025"), QDate(2025, 12, 3) },
+        // A day the month shown before does not have.
+        { feb13, s("31.01.2026"), QDate(2026, 1, 31) },
+        { feb13, s("31012026"), QDate(2026, 1, 31) },
+        { feb13, s("30\t3\t2026"), QDate(2026, 3, 30) },
+        { feb13, s("29.02.2028"), QDate(2028, 2, 29) },
+        { dec13, s("29.2.2028"), QDate(2028, 2, 29) },
+        { jan31, s("28.02.2027"), QDate(2027, 2, 28) },
+        { jan31, s("30.4.2026"), QDate(2026, 4, 30) },
+        { QDate(2028, 2, 29), s("01.03.2027"), QDate(2027, 3, 1) },
     };
     for (const Typed &c : cases) {
-        SCOPED_TRACE(c.keys.toStdString());
+        SCOPED_TRACE((c.before.toString(u"dd.MM.yyyy"_s) + u' ' + c.keys).toStdString());
         auto dlg = open();
-        dlg->abfahrtsdatum->setValue(QDate(2026, 12, 13));
-        dlg->ankunftsdatum->setValue(QDate(2026, 12, 13));
-        QTest::mouseClick(dlg->optPrivat[1], Qt::LeftButton);
-        QTest::keyClick(dlg->optPrivat[1], Qt::Key_Tab); // on to the departure date
-        ASSERT_TRUE(dlg->abfahrtsdatum->hasFocus());
+        auto *abfahrtsdatum = widget<DatePicker>(*dlg, "abfahrtsdatum");
+        auto *ankunftsdatum = widget<DatePicker>(*dlg, "ankunftsdatum");
+        auto *geschaeftlich = widget<QRadioButton>(*dlg, "optPrivat_1");
+        abfahrtsdatum->setValue(c.before);
+        ankunftsdatum->setValue(c.before);
+        QTest::mouseClick(geschaeftlich, Qt::LeftButton);
+        QTest::keyClick(geschaeftlich, Qt::Key_Tab); // on to the departure date
+        ASSERT_TRUE(abfahrtsdatum->hasFocus());
         for (const QChar k : c.keys) {
             if (k == u'\t')
-                QTest::keyClick(dlg->abfahrtsdatum, Qt::Key_Tab);
+                QTest::keyClick(abfahrtsdatum, Qt::Key_Tab);
             else
-                QTest::keyClicks(dlg->abfahrtsdatum, QString(k));
+                QTest::keyClicks(abfahrtsdatum, QString(k));
         }
-        EXPECT_EQ(dlg->abfahrtsdatum->value(), c.expected);
-        EXPECT_EQ(dlg->ankunftsdatum->value(), c.expected); // the arrival follows
-        EXPECT_TRUE(dlg->abfahrtsdatum->hasFocus());
+        EXPECT_EQ(abfahrtsdatum->value(), c.expected);
+        EXPECT_EQ(ankunftsdatum->value(), c.expected); // the arrival follows
+        EXPECT_TRUE(abfahrtsdatum->hasFocus());
     }
+}
+
+TEST_F(EntryFixture, DatePickerKeepsArrowKeysAndEndsTypingOnFocusOut)
+{
+    DatePicker picker;
+    picker.setValue(QDate(2026, 2, 13));
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    picker.setFocus();
+    picker.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(&picker, Qt::Key_Up);
+    EXPECT_EQ(picker.value(), QDate(2026, 2, 14));
+
+    // A day the month lacks shows as its last day until the month that has it is typed.
+    QTest::keyClicks(&picker, u"31"_s);
+    EXPECT_EQ(picker.value(), QDate(2026, 2, 28));
+    QTest::keyClicks(&picker, u"3"_s);
+    EXPECT_EQ(picker.value(), QDate(2026, 3, 31));
+    QTest::keyClick(&picker, Qt::Key_Down); // ends the typing; the arrow moves the year
+    EXPECT_EQ(picker.value(), QDate(2025, 3, 31));
+
+    QTest::keyClicks(&picker, u"27"_s);
+    picker.clearFocus(); // a year typed with two digits is this century's
+    EXPECT_EQ(picker.value(), QDate(2027, 3, 31));
 }
 
 TEST_F(EntryFixture, CharactersTheFileCannotHoldAreNamedBeforeStoring)
 {
     auto dlg = open();
     fillValidTrip(*dlg);
-    dlg->abfahrtsort->clear();
-    dlg->fahrtzweck->clear();
-    typeText(dlg->abfahrtsort, s("Łódź"));
-    typeText(dlg->fahrtzweck, s("Café ÿ"));
+    abfahrtsort(*dlg)->clear();
+    fahrtzweck(*dlg)->clear();
+    typeText(abfahrtsort(*dlg), s("Łódź"));
+    typeText(fahrtzweck(*dlg), s("Café ÿ"));
     prompter.queueAnswer(Prompter::Answer::No);
-    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    QTest::keyClick(entfernung(*dlg), Qt::Key_Return);
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().text,
         s("Das Zeichen „Ł“ im Feld Abfahrtsort kann in einer Rutavodatei nicht gespeichert "
@@ -838,13 +869,13 @@ TEST_F(EntryFixture, CharactersTheFileCannotHoldAreNamedBeforeStoring)
           "Das Zeichen „ź“ im Feld Abfahrtsort kann in einer Rutavodatei nicht gespeichert "
           "werden und wird durch „?“ ersetzt.\r\n\r\nTrotzdem speichern?"));
     EXPECT_EQ(logbook.alleFahrten.Count(), 0);
-    EXPECT_TRUE(dlg->abfahrtsort->hasFocus());
+    EXPECT_TRUE(abfahrtsort(*dlg)->hasFocus());
 
     // Corrected place; the purpose's "ÿ" is named next and stored on Yes.
-    dlg->abfahrtsort->selectAll();
-    QTest::keyClicks(dlg->abfahrtsort, s("Lodz"));
+    abfahrtsort(*dlg)->selectAll();
+    QTest::keyClicks(abfahrtsort(*dlg), s("Lodz"));
     prompter.queueAnswer(Prompter::Answer::Yes);
-    QTest::keyClick(dlg->entfernung, Qt::Key_Return);
+    QTest::keyClick(entfernung(*dlg), Qt::Key_Return);
     ASSERT_EQ(prompter.count(), 2);
     EXPECT_EQ(prompter.last().text,
         s("Das Zeichen „ÿ“ im Feld Fahrtzweck kann in einer Rutavodatei nicht gespeichert "

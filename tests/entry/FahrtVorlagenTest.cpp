@@ -28,15 +28,15 @@ protected:
     // Chooses an entry of the list as the user does.
     static void choose(frmFahrtVorlagen &dlg, const QString &name)
     {
-        const int index = dlg.comboName->findText(name);
+        const int index = comboName(dlg)->findText(name);
         ASSERT_GE(index, 0);
-        dlg.comboName->setCurrentIndex(index);
-        Q_EMIT dlg.comboName->textActivated(name);
+        comboName(dlg)->setCurrentIndex(index);
+        Q_EMIT comboName(dlg)->textActivated(name);
     }
 
     static bool noneSelected(const frmFahrtVorlagen &dlg)
     {
-        return !dlg.optPrivat[0]->isChecked() && !dlg.optPrivat[1]->isChecked();
+        return !optPrivat(dlg, 0)->isChecked() && !optPrivat(dlg, 1)->isChecked();
     }
 };
 
@@ -66,15 +66,15 @@ TEST_F(VorlagenFixture, SaveChecksTheInput)
         SCOPED_TRACE(c.name);
         prompter.clear();
         auto dlg = openEditor();
-        dlg->vorlagenname->setText(QString::fromUtf8(c.vorlagenname));
-        dlg->entfernung->setText(QString::fromUtf8(c.entfernung));
-        dlg->Command2->setFocus();
-        dlg->Command1->click();
+        vorlagenname(*dlg)->setText(QString::fromUtf8(c.vorlagenname));
+        entfernung(*dlg)->setText(QString::fromUtf8(c.entfernung));
+        Command2(*dlg)->setFocus();
+        Command1(*dlg)->click();
         expectInputError(QString::fromUtf8(c.message));
-        QWidget *const focus[] = { dlg->vorlagenname, dlg->abfahrtsort, dlg->entfernung };
+        QWidget *const focus[] = { vorlagenname(*dlg), abfahrtsort(*dlg), entfernung(*dlg) };
         EXPECT_EQ(dlg->focusWidget(), focus[c.focus]);
         EXPECT_EQ(logbook.alleVorlagen.Count(), 0);
-        EXPECT_EQ(dlg->vorlagenname->text(), QString::fromUtf8(c.vorlagenname));
+        EXPECT_EQ(vorlagenname(*dlg)->text(), QString::fromUtf8(c.vorlagenname));
         EXPECT_FALSE(logbook.globalHasChanged);
     }
 }
@@ -84,10 +84,10 @@ TEST_F(VorlagenFixture, SaveANewTemplateWithNameAndPurpose)
     auto dlg = openEditor();
     EXPECT_EQ(dlg->windowTitle(), s("Fahrtvorlagen"));
     EXPECT_TRUE(noneSelected(*dlg));
-    dlg->vorlagenname->setText(s("Büro"));
-    QTest::keyClicks(dlg->fahrtzweck, s("Arbeit"));
-    QTest::keyClicks(dlg->entfernung, s("1x5")); // the key filter drops the letter
-    QTest::keyClick(dlg->fahrtzweck, Qt::Key_Return); // "&Speichern" is the default button
+    vorlagenname(*dlg)->setText(s("Büro"));
+    QTest::keyClicks(fahrtzweck(*dlg), s("Arbeit"));
+    QTest::keyClicks(entfernung(*dlg), s("1x5")); // the key filter drops the letter
+    QTest::keyClick(fahrtzweck(*dlg), Qt::Key_Return); // "&Speichern" is the default button
 
     EXPECT_EQ(prompter.count(), 0);
     ASSERT_TRUE(logbook.alleVorlagen.vorlageExists(s("Büro")));
@@ -97,18 +97,18 @@ TEST_F(VorlagenFixture, SaveANewTemplateWithNameAndPurpose)
     EXPECT_FALSE(v->bolPrivat()); // neither option: business
     EXPECT_TRUE(logbook.globalHasChanged);
     // Reset: empty fields, the list holds the new name without a selection.
-    EXPECT_EQ(dlg->vorlagenname->text(), QString());
-    EXPECT_EQ(dlg->fahrtzweck->text(), QString());
-    EXPECT_EQ(listOf(dlg->comboName), QStringList { s("Büro") });
-    EXPECT_EQ(dlg->comboName->currentIndex(), -1);
+    EXPECT_EQ(vorlagenname(*dlg)->text(), QString());
+    EXPECT_EQ(fahrtzweck(*dlg)->text(), QString());
+    EXPECT_EQ(listOf(comboName(*dlg)), QStringList { s("Büro") });
+    EXPECT_EQ(comboName(*dlg)->currentIndex(), -1);
 }
 
 TEST_F(VorlagenFixture, OverwriteAsksAndNoKeepsEverything)
 {
     logbook.alleVorlagen.Add(s("Büro"), s("Haus"), s("Firma"), s("Arbeit"), s("15"), false);
     auto dlg = openEditor();
-    dlg->vorlagenname->setText(s("Büro"));
-    dlg->abfahrtsort->setText(s("Neu"));
+    vorlagenname(*dlg)->setText(s("Büro"));
+    abfahrtsort(*dlg)->setText(s("Neu"));
 
     prompter.queueAnswer(Prompter::Answer::No);
     EXPECT_FALSE(dlg->saveVorlage());
@@ -120,14 +120,14 @@ TEST_F(VorlagenFixture, OverwriteAsksAndNoKeepsEverything)
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Question);
     EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNo);
     EXPECT_EQ(logbook.alleVorlagen.Item(s("Büro"))->abfahrtsort(), s("Haus"));
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("Neu"));
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Neu"));
     EXPECT_FALSE(logbook.globalHasChanged);
 
     prompter.queueAnswer(Prompter::Answer::Yes);
     EXPECT_TRUE(dlg->saveVorlage());
     EXPECT_EQ(logbook.alleVorlagen.Count(), 1);
     EXPECT_EQ(logbook.alleVorlagen.Item(s("Büro"))->abfahrtsort(), s("Neu"));
-    EXPECT_EQ(dlg->abfahrtsort->text(), QString());
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), QString());
     EXPECT_TRUE(logbook.globalHasChanged);
 }
 
@@ -135,8 +135,8 @@ TEST_F(VorlagenFixture, NamesDifferingInCaseAreTwoTemplates)
 {
     logbook.alleVorlagen.Add(s("Büro"), s("Haus"), {}, {}, {}, false);
     auto dlg = openEditor();
-    dlg->vorlagenname->setText(s("büro"));
-    dlg->abfahrtsort->setText(s("X"));
+    vorlagenname(*dlg)->setText(s("büro"));
+    abfahrtsort(*dlg)->setText(s("X"));
     EXPECT_TRUE(dlg->saveVorlage());
     EXPECT_EQ(prompter.count(), 0);
     EXPECT_EQ(logbook.alleVorlagen.Count(), 2);
@@ -147,21 +147,21 @@ TEST_F(VorlagenFixture, LoadingFromTheListFillsTheFields)
     logbook.alleVorlagen.Add(s("Büro"), s("Haus"), s("Firma"), s("Arbeit"), s("15"), true);
     logbook.alleVorlagen.Add(s("Arzt"), s("Haus"), s("Praxis"), s("Termin"), s("4"), false);
     auto dlg = openEditor();
-    EXPECT_EQ(listOf(dlg->comboName), (QStringList { s("Arzt"), s("Büro") }));
+    EXPECT_EQ(listOf(comboName(*dlg)), (QStringList { s("Arzt"), s("Büro") }));
 
-    dlg->vorlagenname->setText(s("anders"));
+    vorlagenname(*dlg)->setText(s("anders"));
     choose(*dlg, s("Büro"));
-    EXPECT_EQ(dlg->vorlagenname->text(), s("Büro"));
-    EXPECT_EQ(dlg->ankunftsort->text(), s("Firma"));
-    EXPECT_EQ(dlg->fahrtzweck->text(), s("Arbeit"));
-    EXPECT_EQ(dlg->entfernung->text(), s("15"));
-    EXPECT_TRUE(dlg->optPrivat[0]->isChecked());
-    EXPECT_EQ(dlg->comboName->currentIndex(), -1); // the name changed: list rebuilt
+    EXPECT_EQ(vorlagenname(*dlg)->text(), s("Büro"));
+    EXPECT_EQ(ankunftsort(*dlg)->text(), s("Firma"));
+    EXPECT_EQ(fahrtzweck(*dlg)->text(), s("Arbeit"));
+    EXPECT_EQ(entfernung(*dlg)->text(), s("15"));
+    EXPECT_TRUE(optPrivat(*dlg, 0)->isChecked());
+    EXPECT_EQ(comboName(*dlg)->currentIndex(), -1); // the name changed: list rebuilt
     EXPECT_EQ(dlg->loadedVorlagenName(), QString());
 
     // Choosing it again with its name already in the field keeps the selection.
     choose(*dlg, s("Büro"));
-    EXPECT_EQ(dlg->comboName->currentText(), s("Büro"));
+    EXPECT_EQ(comboName(*dlg)->currentText(), s("Büro"));
     EXPECT_EQ(dlg->loadedVorlagenName(), s("Büro"));
 
     // Saving it unchanged keeps it private.
@@ -171,8 +171,8 @@ TEST_F(VorlagenFixture, LoadingFromTheListFillsTheFields)
 
     // Typing a name rebuilds the list without a selection.
     choose(*dlg, s("Arzt"));
-    QTest::keyClicks(dlg->vorlagenname, s("x"));
-    EXPECT_EQ(dlg->comboName->currentIndex(), -1);
+    QTest::keyClicks(vorlagenname(*dlg), s("x"));
+    EXPECT_EQ(comboName(*dlg)->currentIndex(), -1);
     EXPECT_EQ(dlg->loadedVorlagenName(), QString());
 }
 
@@ -182,15 +182,15 @@ TEST_F(VorlagenFixture, DeletePaths)
     auto dlg = openEditor();
 
     // Empty name: the message, no question.
-    dlg->Command3->click();
+    Command3(*dlg)->click();
     expectInputError(s("Um eine Vorlage zu löschen, wählen Sie bitte zunächst eine\r\n"
                        "Vorlage aus der Liste der bestehenden Vorlagen aus."));
-    EXPECT_EQ(dlg->focusWidget(), dlg->vorlagenname);
+    EXPECT_EQ(dlg->focusWidget(), vorlagenname(*dlg));
 
     // No keeps template and fields.
     prompter.clear();
-    dlg->vorlagenname->setText(s("Büro"));
-    dlg->abfahrtsort->setText(s("Haus"));
+    vorlagenname(*dlg)->setText(s("Büro"));
+    abfahrtsort(*dlg)->setText(s("Haus"));
     prompter.queueAnswer(Prompter::Answer::No);
     EXPECT_FALSE(dlg->deleteVorlage());
     ASSERT_EQ(prompter.count(), 1);
@@ -200,23 +200,59 @@ TEST_F(VorlagenFixture, DeletePaths)
     EXPECT_EQ(prompter.last().icon, Prompter::Icon::Warning);
     EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNoDefaultNo);
     EXPECT_TRUE(logbook.alleVorlagen.vorlageExists(s("Büro")));
-    EXPECT_EQ(dlg->abfahrtsort->text(), s("Haus"));
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Haus"));
     EXPECT_FALSE(logbook.globalHasChanged);
 
     // A name that is no template: asked, nothing removed, fields cleared whatever the answer.
-    dlg->vorlagenname->setText(s("Niemand"));
+    vorlagenname(*dlg)->setText(s("Niemand"));
     prompter.queueAnswer(Prompter::Answer::No);
     EXPECT_FALSE(dlg->deleteVorlage());
-    EXPECT_EQ(dlg->vorlagenname->text(), QString());
-    EXPECT_EQ(dlg->abfahrtsort->text(), QString());
+    EXPECT_EQ(vorlagenname(*dlg)->text(), QString());
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), QString());
     EXPECT_EQ(logbook.alleVorlagen.Count(), 1);
     EXPECT_FALSE(logbook.globalHasChanged);
 
     // Yes removes it and sets the change flag.
-    dlg->vorlagenname->setText(s("Büro"));
+    vorlagenname(*dlg)->setText(s("Büro"));
     prompter.queueAnswer(Prompter::Answer::Yes);
     EXPECT_TRUE(dlg->deleteVorlage());
     EXPECT_EQ(logbook.alleVorlagen.Count(), 0);
-    EXPECT_TRUE(dlg->comboName->count() == 0);
+    EXPECT_TRUE(comboName(*dlg)->count() == 0);
     EXPECT_TRUE(logbook.globalHasChanged);
+}
+
+TEST_F(VorlagenFixture, CharactersTheFileCannotHoldAreNamedBeforeSaving)
+{
+    auto dlg = openEditor();
+    typeText(vorlagenname(*dlg), s("Büro 🚗"));
+    QTest::mouseClick(optPrivat(*dlg, 1), Qt::LeftButton);
+    typeText(abfahrtsort(*dlg), s("Łódź"));
+    typeText(fahrtzweck(*dlg), s("Café ÿ"));
+    prompter.queueAnswer(Prompter::Answer::No);
+    QTest::keyClick(fahrtzweck(*dlg), Qt::Key_Return);
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text,
+        s("Das Zeichen „🚗“ im Feld Name der Vorlage kann in einer Rutavodatei nicht "
+          "gespeichert werden und wird durch „?“ ersetzt.\r\n\r\nTrotzdem speichern?"));
+    EXPECT_EQ(prompter.last().buttons, Prompter::Buttons::YesNo);
+    EXPECT_EQ(logbook.alleVorlagen.Count(), 0);
+    EXPECT_TRUE(vorlagenname(*dlg)->hasFocus());
+
+    // Name corrected; the place is taken on Yes, then the purpose's "ÿ" is named on the way.
+    vorlagenname(*dlg)->selectAll();
+    typeText(vorlagenname(*dlg), s("Büro"));
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    prompter.queueAnswer(Prompter::Answer::Yes);
+    QTest::mouseClick(Command1(*dlg), Qt::LeftButton);
+    ASSERT_EQ(prompter.count(), 3);
+    EXPECT_EQ(prompter.asked()[1].text,
+        s("Das Zeichen „Ł“ im Feld Abfahrtsort kann in einer Rutavodatei nicht gespeichert "
+          "werden und wird durch „?“ ersetzt.\r\n"
+          "Das Zeichen „ź“ im Feld Abfahrtsort kann in einer Rutavodatei nicht gespeichert "
+          "werden und wird durch „?“ ersetzt.\r\n\r\nTrotzdem speichern?"));
+    EXPECT_EQ(prompter.last().text,
+        s("Das Zeichen „ÿ“ im Feld Fahrtzweck kann in einer Rutavodatei nicht gespeichert "
+          "werden und wird durch „\"“ ersetzt.\r\n\r\nTrotzdem speichern?"));
+    ASSERT_TRUE(logbook.alleVorlagen.vorlageExists(s("Büro")));
+    EXPECT_EQ(logbook.alleVorlagen.Item(s("Büro"))->zweck(), s("Café ÿ"));
 }

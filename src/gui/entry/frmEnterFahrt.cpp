@@ -63,6 +63,12 @@ QGroupBox *boldFrame(const QString &caption, QWidget *parent, QWidget **contents
     return frame;
 }
 
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 QComboBox *timeCombo(QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
@@ -122,8 +128,23 @@ void frmEnterFahrt::buildUi()
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
+    m_tripFrame = buildTripFrame();
+    m_seriesFrame = buildSeriesFrame();
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(m_tripFrame);
+    frames->addWidget(m_seriesFrame);
+    QHBoxLayout *buttons = buildButtonRow();
+    auto *top = new QVBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 8);
+    top->addLayout(frames);
+    top->addLayout(buttons);
+    connectSignals();
+}
+
+QGroupBox *frmEnterFahrt::buildTripFrame()
+{
     QWidget *trip = nullptr;
-    m_tripFrame = boldFrame(QStringLiteral("Neue Fahrt"), this, &trip);
+    QGroupBox *frame = boldFrame(QStringLiteral("Neue Fahrt"), this, &trip);
     auto *grid = new QGridLayout(trip);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
@@ -131,20 +152,21 @@ void frmEnterFahrt::buildUi()
 
     auto label = [trip](const QString &text) { return new QLabel(text, trip); };
 
-    Vorlagen = new QComboBox(trip);
+    Vorlagen = named(new QComboBox(trip), "Vorlagen");
     Vorlagen->setEditable(true);
     Vorlagen->setInsertPolicy(QComboBox::NoInsert);
     grid->addWidget(label(QStringLiteral("Aus Vorlage...")), 0, 0);
     grid->addWidget(Vorlagen, 0, 1, 1, 3);
 
-    newVorlage = new QLabel(linkText(QStringLiteral("Neue Vorlage erstellen..")), trip);
+    newVorlage = named(
+        new QLabel(linkText(QStringLiteral("Neue Vorlage erstellen..")), trip), "newVorlage");
     newVorlage->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     grid->addWidget(newVorlage, 1, 1, 1, 3, Qt::AlignRight);
 
     auto *privatRow = new QHBoxLayout;
     auto *privatGroup = new QButtonGroup(this);
-    optPrivat[0] = new QRadioButton(QStringLiteral("privat"), trip);
-    optPrivat[1] = new QRadioButton(QStringLiteral("geschäftlich"), trip);
+    optPrivat[0] = named(new QRadioButton(QStringLiteral("privat"), trip), "optPrivat_0");
+    optPrivat[1] = named(new QRadioButton(QStringLiteral("geschäftlich"), trip), "optPrivat_1");
     for (int i = 0; i < 2; ++i) {
         privatGroup->addButton(optPrivat[static_cast<size_t>(i)], i);
         privatRow->addWidget(optPrivat[static_cast<size_t>(i)]);
@@ -152,9 +174,9 @@ void frmEnterFahrt::buildUi()
     privatRow->addStretch();
     grid->addLayout(privatRow, 2, 1, 1, 3);
 
-    abfahrtsdatum = new DatePicker(trip);
-    abfahrtszeit = timeCombo(trip);
-    noTime = new QLabel(trip);
+    abfahrtsdatum = named(new DatePicker(trip), "abfahrtsdatum");
+    abfahrtszeit = named(timeCombo(trip), "abfahrtszeit");
+    noTime = named(new QLabel(trip), "noTime");
     noTime->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setNoTimeCaption(
         QStringLiteral("Uhrzeit unterdrücken..")); // the longer caption, for the layout
@@ -163,15 +185,15 @@ void frmEnterFahrt::buildUi()
     grid->addWidget(abfahrtszeit, 3, 2);
     grid->addWidget(noTime, 3, 3);
 
-    ankunftsdatum = new DatePicker(trip);
-    ankunftszeit = timeCombo(trip);
+    ankunftsdatum = named(new DatePicker(trip), "ankunftsdatum");
+    ankunftszeit = named(timeCombo(trip), "ankunftszeit");
     grid->addWidget(label(QStringLiteral("Ankunft")), 4, 0);
     grid->addWidget(ankunftsdatum, 4, 1);
     grid->addWidget(ankunftszeit, 4, 2);
 
-    abfahrtsort = new QLineEdit(trip);
-    ankunftsort = new QLineEdit(trip);
-    fahrtzweck = new QLineEdit(trip);
+    abfahrtsort = named(new QLineEdit(trip), "abfahrtsort");
+    ankunftsort = named(new QLineEdit(trip), "ankunftsort");
+    fahrtzweck = named(new QLineEdit(trip), "fahrtzweck");
     grid->addWidget(label(QStringLiteral("Abfahrtsort")), 5, 0);
     grid->addWidget(abfahrtsort, 5, 1, 1, 3);
     grid->addWidget(label(QStringLiteral("Ankunftsort")), 6, 0);
@@ -179,7 +201,7 @@ void frmEnterFahrt::buildUi()
     grid->addWidget(label(QStringLiteral("Fahrtzweck")), 7, 0);
     grid->addWidget(fahrtzweck, 7, 1, 1, 3);
 
-    entfernung = new QLineEdit(trip);
+    entfernung = named(new QLineEdit(trip), "entfernung");
     entfernung->setMaximumWidth(70);
     NumberKeyFilter::installOn(entfernung);
     auto *kmRow = new QHBoxLayout;
@@ -189,15 +211,19 @@ void frmEnterFahrt::buildUi()
     grid->addWidget(label(QStringLiteral("Entfernung")), 8, 0);
     grid->addLayout(kmRow, 8, 1, 1, 3);
     grid->setColumnStretch(3, 1);
+    return frame;
+}
 
+QGroupBox *frmEnterFahrt::buildSeriesFrame()
+{
     QWidget *series = nullptr;
-    m_seriesFrame = boldFrame(QStringLiteral("Abfolge"), this, &series);
+    QGroupBox *frame = boldFrame(QStringLiteral("Abfolge"), this, &series);
     auto *seriesLayout = new QGridLayout(series);
     seriesLayout->setContentsMargins(0, 0, 0, 0);
     seriesLayout->addWidget(
         new QLabel(QStringLiteral("Fahrten erstellen für den Zeitraum"), series), 0, 0, 1, 2);
-    vonDatum = new DatePicker(series);
-    bisDatum = new DatePicker(series);
+    vonDatum = named(new DatePicker(series), "vonDatum");
+    bisDatum = named(new DatePicker(series), "bisDatum");
     seriesLayout->addWidget(new QLabel(QStringLiteral("von"), series), 1, 0);
     seriesLayout->addWidget(vonDatum, 1, 1);
     seriesLayout->addWidget(new QLabel(QStringLiteral("bis"), series), 2, 0);
@@ -209,25 +235,30 @@ void frmEnterFahrt::buildUi()
     const std::array<QString, 7> names = { QStringLiteral("Sonntag"), QStringLiteral("Montag"),
         QStringLiteral("Dienstag"), QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"),
         QStringLiteral("Freitag"), QStringLiteral("Samstag") };
-    for (size_t i = 0; i < 7; ++i)
+    for (size_t i = 0; i < 7; ++i) {
         Check1[i] = new QCheckBox(names[i], series);
+        Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+    }
     for (size_t i : { 1, 2, 3, 4, 5, 6, 0 })
         days->addWidget(Check1[i]);
     seriesLayout->addLayout(days, 3, 1);
     seriesLayout->setRowStretch(4, 1);
     seriesLayout->setColumnStretch(1, 1);
+    return frame;
+}
 
-    ok = new QPushButton(QStringLiteral("&Ok"), this);
-    btnOkNewFahrt = new QPushButton(QStringLiteral("Ok + &Rückfahrt"), this);
-    cancel = new QPushButton(QStringLiteral("&Schliessen"), this);
-    cancel2 = new QPushButton(QStringLiteral("&Schliessen"), this);
-    createFahrtenButton = new QPushButton(QStringLiteral("&Fahrten erstellen"), this);
+QHBoxLayout *frmEnterFahrt::buildButtonRow()
+{
+    ok = named(new QPushButton(QStringLiteral("&Ok"), this), "ok");
+    btnOkNewFahrt
+        = named(new QPushButton(QStringLiteral("Ok + &Rückfahrt"), this), "btnOkNewFahrt");
+    cancel = named(new QPushButton(QStringLiteral("&Schliessen"), this), "cancel");
+    cancel2 = named(new QPushButton(QStringLiteral("&Schliessen"), this), "cancel2");
+    createFahrtenButton
+        = named(new QPushButton(QStringLiteral("&Fahrten erstellen"), this), "createFahrten");
     for (QPushButton *b : { ok, btnOkNewFahrt, cancel, cancel2, createFahrtenButton })
         b->setAutoDefault(false);
 
-    auto *frames = new QHBoxLayout;
-    frames->addWidget(m_tripFrame);
-    frames->addWidget(m_seriesFrame);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(btnOkNewFahrt);
@@ -235,11 +266,11 @@ void frmEnterFahrt::buildUi()
     buttons->addStretch();
     buttons->addWidget(cancel2);
     buttons->addWidget(createFahrtenButton);
-    auto *top = new QVBoxLayout(this);
-    top->setContentsMargins(8, 8, 8, 8);
-    top->addLayout(frames);
-    top->addLayout(buttons);
+    return buttons;
+}
 
+void frmEnterFahrt::connectSignals()
+{
     connect(ok, &QPushButton::clicked, this, [this] { saveFahrt(false); });
     connect(btnOkNewFahrt, &QPushButton::clicked, this, [this] { saveWithReturnTrip(); });
     connect(createFahrtenButton, &QPushButton::clicked, this, [this] { createFahrten(); });

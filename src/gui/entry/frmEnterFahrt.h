@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QEventLoop;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,33 +62,15 @@ public:
     bool ankunftsdatumChanged() const { return m_ankunftsdatumChanged; }
     QString noTimeCaption() const { return m_noTimeCaption; }
 
-    // The fields, under their established names.
-    QComboBox *Vorlagen = nullptr;
-    QLabel *newVorlage = nullptr;
-    std::array<QRadioButton *, 2> optPrivat {}; // 0 "privat", 1 "geschäftlich"
-    DatePicker *abfahrtsdatum = nullptr;
-    QComboBox *abfahrtszeit = nullptr;
-    QLabel *noTime = nullptr;
-    DatePicker *ankunftsdatum = nullptr;
-    QComboBox *ankunftszeit = nullptr;
-    QLineEdit *abfahrtsort = nullptr;
-    QLineEdit *ankunftsort = nullptr;
-    QLineEdit *fahrtzweck = nullptr;
-    QLineEdit *entfernung = nullptr;
-    DatePicker *vonDatum = nullptr;
-    DatePicker *bisDatum = nullptr;
-    std::array<QCheckBox *, 7> Check1 {}; // indexed by weekday, Sunday first
-    QPushButton *ok = nullptr;
-    QPushButton *btnOkNewFahrt = nullptr;
-    QPushButton *cancel = nullptr;
-    QPushButton *cancel2 = nullptr;
-    QPushButton *createFahrtenButton = nullptr; // "&Fahrten erstellen"
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
+    QGroupBox *buildTripFrame();
+    QGroupBox *buildSeriesFrame();
+    QHBoxLayout *buildButtonRow();
+    void connectSignals();
     void layoutForUse();
     void fillVorlagenList();
     void loadEditFahrt(QString key);
@@ -111,4 +94,27 @@ private:
     bool m_ankunftsdatumChanged = false;
     bool m_vorlagenLosingFocus = false;
     QDate m_currD; // the day being created while a series runs
+
+    // The fields; each carries its name as objectName, array elements as
+    // "optPrivat_1" or "Check1_0".
+    QComboBox *Vorlagen = nullptr;
+    QLabel *newVorlage = nullptr;
+    std::array<QRadioButton *, 2> optPrivat {}; // 0 "privat", 1 "geschäftlich"
+    DatePicker *abfahrtsdatum = nullptr;
+    QComboBox *abfahrtszeit = nullptr;
+    QLabel *noTime = nullptr;
+    DatePicker *ankunftsdatum = nullptr;
+    QComboBox *ankunftszeit = nullptr;
+    QLineEdit *abfahrtsort = nullptr;
+    QLineEdit *ankunftsort = nullptr;
+    QLineEdit *fahrtzweck = nullptr;
+    QLineEdit *entfernung = nullptr;
+    DatePicker *vonDatum = nullptr;
+    DatePicker *bisDatum = nullptr;
+    std::array<QCheckBox *, 7> Check1 {}; // indexed by weekday, Sunday first
+    QPushButton *ok = nullptr;
+    QPushButton *btnOkNewFahrt = nullptr;
+    QPushButton *cancel = nullptr;
+    QPushButton *cancel2 = nullptr;
+    QPushButton *createFahrtenButton = nullptr; // "&Fahrten erstellen", named createFahrten
 };

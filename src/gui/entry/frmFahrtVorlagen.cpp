@@ -18,6 +18,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace {
+
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
 frmFahrtVorlagen::frmFahrtVorlagen(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -37,7 +47,7 @@ void frmFahrtVorlagen::buildUi()
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    comboName = new QComboBox(this);
+    comboName = named(new QComboBox(this), "comboName");
     comboName->setEditable(false);
 
     auto *frame = new QGroupBox(QStringLiteral("Vorlage"), this);
@@ -54,14 +64,14 @@ void frmFahrtVorlagen::buildUi()
 
     auto *grid = new QGridLayout(inner);
     grid->setContentsMargins(0, 0, 0, 0);
-    vorlagenname = new QLineEdit(inner);
+    vorlagenname = named(new QLineEdit(inner), "vorlagenname");
     grid->addWidget(new QLabel(QStringLiteral("Name der Vorlage"), inner), 0, 0);
     grid->addWidget(vorlagenname, 0, 1);
 
     m_privatGroup = new QButtonGroup(this);
     auto *privatRow = new QHBoxLayout;
-    optPrivat[0] = new QRadioButton(QStringLiteral("privat"), inner);
-    optPrivat[1] = new QRadioButton(QStringLiteral("geschäftlich"), inner);
+    optPrivat[0] = named(new QRadioButton(QStringLiteral("privat"), inner), "optPrivat_0");
+    optPrivat[1] = named(new QRadioButton(QStringLiteral("geschäftlich"), inner), "optPrivat_1");
     for (int i = 0; i < 2; ++i) {
         m_privatGroup->addButton(optPrivat[static_cast<size_t>(i)], i);
         privatRow->addWidget(optPrivat[static_cast<size_t>(i)]);
@@ -69,9 +79,9 @@ void frmFahrtVorlagen::buildUi()
     privatRow->addStretch();
     grid->addLayout(privatRow, 1, 1);
 
-    abfahrtsort = new QLineEdit(inner);
-    ankunftsort = new QLineEdit(inner);
-    fahrtzweck = new QLineEdit(inner);
+    abfahrtsort = named(new QLineEdit(inner), "abfahrtsort");
+    ankunftsort = named(new QLineEdit(inner), "ankunftsort");
+    fahrtzweck = named(new QLineEdit(inner), "fahrtzweck");
     grid->addWidget(new QLabel(QStringLiteral("Abfahrtsort"), inner), 2, 0);
     grid->addWidget(abfahrtsort, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Ankunftsort"), inner), 3, 0);
@@ -79,7 +89,7 @@ void frmFahrtVorlagen::buildUi()
     grid->addWidget(new QLabel(QStringLiteral("Fahrtzweck"), inner), 4, 0);
     grid->addWidget(fahrtzweck, 4, 1);
 
-    entfernung = new QLineEdit(inner);
+    entfernung = named(new QLineEdit(inner), "entfernung");
     entfernung->setMaximumWidth(70);
     NumberKeyFilter::installOn(entfernung);
     auto *kmRow = new QHBoxLayout;
@@ -89,9 +99,9 @@ void frmFahrtVorlagen::buildUi()
     grid->addWidget(new QLabel(QStringLiteral("Entfernung"), inner), 5, 0);
     grid->addLayout(kmRow, 5, 1);
 
-    Command1 = new QPushButton(QStringLiteral("&Speichern"), this);
-    Command3 = new QPushButton(QStringLiteral("Löschen"), this);
-    Command2 = new QPushButton(QStringLiteral("S&chliessen"), this);
+    Command1 = named(new QPushButton(QStringLiteral("&Speichern"), this), "Command1");
+    Command3 = named(new QPushButton(QStringLiteral("Löschen"), this), "Command3");
+    Command2 = named(new QPushButton(QStringLiteral("S&chliessen"), this), "Command2");
     for (QPushButton *b : { Command1, Command3, Command2 })
         b->setAutoDefault(false);
     Command1->setDefault(true);
@@ -196,6 +206,15 @@ bool frmFahrtVorlagen::checkVorlageInput()
     return false;
 }
 
+bool frmFahrtVorlagen::confirmStorableInput()
+{
+    return modTools::confirmStorable(m_prompter,
+        { { QStringLiteral("Name der Vorlage"), vorlagenname },
+            { QStringLiteral("Abfahrtsort"), abfahrtsort },
+            { QStringLiteral("Ankunftsort"), ankunftsort },
+            { QStringLiteral("Fahrtzweck"), fahrtzweck } });
+}
+
 bool frmFahrtVorlagen::confirmOverwrite()
 {
     const QString name = vorlagenname->text();
@@ -212,7 +231,7 @@ bool frmFahrtVorlagen::confirmOverwrite()
 
 bool frmFahrtVorlagen::saveVorlage()
 {
-    if (!checkVorlageInput() || !confirmOverwrite())
+    if (!checkVorlageInput() || !confirmStorableInput() || !confirmOverwrite())
         return false;
     m_logbook.alleVorlagen.Add(vorlagenname->text(), abfahrtsort->text(), ankunftsort->text(),
         fahrtzweck->text(), entfernung->text(), optPrivat[0]->isChecked());

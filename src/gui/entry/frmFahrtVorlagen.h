@@ -26,22 +26,11 @@ public:
     void loadVorlage(const QString &name); // an entry chosen from the list
 
     bool checkVorlageInput();
+    bool confirmStorableInput();
     bool confirmOverwrite();
     void resetVorlageFields();
 
     QString loadedVorlagenName() const { return m_loadedVorlagenName; }
-
-    // The fields, under their established names.
-    QComboBox *comboName = nullptr;
-    QLineEdit *vorlagenname = nullptr;
-    std::array<QRadioButton *, 2> optPrivat {}; // 0 "privat", 1 "geschäftlich"
-    QLineEdit *abfahrtsort = nullptr;
-    QLineEdit *ankunftsort = nullptr;
-    QLineEdit *fahrtzweck = nullptr;
-    QLineEdit *entfernung = nullptr;
-    QPushButton *Command1 = nullptr; // "&Speichern"
-    QPushButton *Command3 = nullptr; // "Löschen"
-    QPushButton *Command2 = nullptr; // "S&chliessen"
 
 private:
     void buildUi();
@@ -52,4 +41,16 @@ private:
     Prompter &m_prompter;
     QButtonGroup *m_privatGroup = nullptr;
     QString m_loadedVorlagenName;
+
+    // The fields; each input carries its name as objectName.
+    QComboBox *comboName = nullptr;
+    QLineEdit *vorlagenname = nullptr;
+    std::array<QRadioButton *, 2> optPrivat {}; // 0 "privat", 1 "geschäftlich"
+    QLineEdit *abfahrtsort = nullptr;
+    QLineEdit *ankunftsort = nullptr;
+    QLineEdit *fahrtzweck = nullptr;
+    QLineEdit *entfernung = nullptr;
+    QPushButton *Command1 = nullptr; // "&Speichern"
+    QPushButton *Command3 = nullptr; // "Löschen"
+    QPushButton *Command2 = nullptr; // "S&chliessen"
 };
