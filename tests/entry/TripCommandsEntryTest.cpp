@@ -15,6 +15,14 @@ using namespace Qt::StringLiterals;
 class TripCommandsEntryTest : public MainWindowTest
 {
 protected:
+    // A widget of the entry dialog by its object name.
+    template <class T> static T *field(const QWidget &dlg, const char *name)
+    {
+        T *found = dlg.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
     // Runs `act` on the entry dialog once it is open; records what it saw at opening.
     void onEntryDialog(std::function<void(frmEnterFahrt &)> act)
     {
@@ -26,7 +34,7 @@ protected:
             seenMulti = lb().multipleFahrten;
             act(*dlg);
             if (dlg->isVisible())
-                dlg->cancel->click();
+                field<QPushButton>(*dlg, "cancel")->click();
         });
     }
 
@@ -49,12 +57,12 @@ TEST_F(TripCommandsEntryTest, NewTripFromTheMenuReachesTheList)
     startWithTrips();
     lb().editFahrtKey = u"stale"_s;
     onEntryDialog([](frmEnterFahrt &d) {
-        d.abfahrtsort->setText(u"Bonn"_s);
-        d.ankunftsort->setText(u"Köln"_s);
-        d.fahrtzweck->setText(u"Kunde"_s);
-        d.entfernung->setText(u"30"_s);
-        d.ankunftszeit->setEditText(u"13:00"_s);
-        d.ok->click();
+        field<QLineEdit>(d, "abfahrtsort")->setText(u"Bonn"_s);
+        field<QLineEdit>(d, "ankunftsort")->setText(u"Köln"_s);
+        field<QLineEdit>(d, "fahrtzweck")->setText(u"Kunde"_s);
+        field<QLineEdit>(d, "entfernung")->setText(u"30"_s);
+        field<QComboBox>(d, "ankunftszeit")->setEditText(u"13:00"_s);
+        field<QPushButton>(d, "ok")->click();
     });
     window->action(u"newFahrtMenu"_s)->trigger();
 
@@ -161,9 +169,9 @@ TEST_P(EditFromTheList, EnterEditsTheSelectedTrip)
     startWithTrips(prof);
     selectKey(u"1"_s);
     onEntryDialog([](frmEnterFahrt &d) {
-        d.fahrtzweck->setText(u"Geändert"_s);
-        d.ankunftszeit->setEditText(u"09:00"_s);
-        d.ok->click();
+        field<QLineEdit>(d, "fahrtzweck")->setText(u"Geändert"_s);
+        field<QComboBox>(d, "ankunftszeit")->setEditText(u"09:00"_s);
+        field<QPushButton>(d, "ok")->click();
     });
     GridView &view = list().view();
     view.setFocus();
@@ -201,9 +209,9 @@ TEST_F(TripCommandsEntryTest, DuplicateAddsANewTripAndKeepsTheSource)
     selectKey(u"2"_s);
     QString fieldsAtOpen;
     onEntryDialog([&fieldsAtOpen](frmEnterFahrt &d) {
-        fieldsAtOpen = d.entfernung->text();
-        d.ankunftszeit->setEditText(u"09:00"_s);
-        d.ok->click();
+        fieldsAtOpen = field<QLineEdit>(d, "entfernung")->text();
+        field<QComboBox>(d, "ankunftszeit")->setEditText(u"09:00"_s);
+        field<QPushButton>(d, "ok")->click();
     });
     window->action(u"mCopyFahrt"_s)->trigger();
 
