@@ -1,10 +1,14 @@
 #include "CliCommands.h"
 
 #include "export/exportFahrten.h"
+#include "proof/PlausibilityCheck.h"
+#include "proof/PlausibilityReport.h"
 #include "storage/FileTools.h"
 #include "storage/modFiles.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <cerrno>
 #include <sys/stat.h>
@@ -128,6 +132,58 @@ int dump(const QStringList &args, std::FILE *out, std::FILE *err)
     return finishOutput(out, err);
 }
 
+int verify(const QStringList &args, std::FILE *out, std::FILE *err)
+{
+    QString file;
+    QString fingerprint;
+    bool hasFingerprint = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == u"--fingerprint"_s && i + 1 < args.size()) {
+            fingerprint = args[++i];
+            hasFingerprint = true;
+        } else if (a.startsWith(u"--fingerprint="_s)) {
+            fingerprint = a.mid(14);
+            hasFingerprint = true;
+        } else if (a.startsWith(u"--"_s) || !file.isEmpty()) {
+            return badArguments(err, u"verify erwartet eine Datei und wahlweise --fingerprint."_s);
+        } else {
+            file = a;
+        }
+    }
+    if (file.isEmpty())
+        return badArguments(err, u"verify erwartet eine Datei und wahlweise --fingerprint."_s);
+
+    modFiles::LogbookData data;
+    if (const Result r = modFiles::readLogbookFile(file, data); !r.ok()) {
+        fail(err, file, r);
+        return Unreadable;
+    }
+    const PlausibilityCheck check(data.alleFahrten, data.dieEinstellungen);
+    QStringList lines = PlausibilityReport::lines(
+        check, data.alleFahrten, QFileInfo(file).fileName(), QDateTime::currentDateTime());
+    int status = check.exitStatus();
+    // Extra lines of the head: after its last line, before the first section.
+    qsizetype head = lines.indexOf(QString());
+    if (head < 0)
+        head = lines.size();
+    if (data.renumbered)
+        lines.insert(head++,
+            u"Hinweis: Die Fahrten der Datei waren nicht von 1 an fortlaufend nummeriert; sie "
+            u"wurden beim Lesen neu nummeriert."_s);
+    if (hasFingerprint) {
+        const auto match
+            = PlausibilityReport::matchFingerprint(check, data.alleFahrten, fingerprint);
+        if (!match.wellFormed)
+            return badArguments(err, match.text);
+        lines.insert(head, u"Prüfsumme vom Ausdruck: "_s + match.text);
+        if (!match.unchanged)
+            status = ChainBroken;
+    }
+    print(out, lines.join(u'\n') + u'\n');
+    return finishOutput(out, err) == Ok ? status : Failed;
+}
+
 int exportCsv(const QStringList &args, std::FILE *out, std::FILE *err)
 {
     QStringList files;
@@ -201,7 +257,12 @@ QString usageText()
            u"      --deleted nimmt gelöschte Fahrten mit. ZIEL - schreibt auf die "
            u"Standardausgabe.\n"
            u"  rutavo-cli dump DATEI\n"
-           u"      Gibt die entschlüsselten Zeilen von DATEI als UTF-8 aus.\n"
+           u"      Gibt die Zeilen von DATEI lesbar als UTF-8 aus.\n"
+           u"  rutavo-cli verify DATEI [--fingerprint PRÜFSUMME]\n"
+           u"      Prüft die Prüfkette über die Fahrten und gibt den Prüfbericht aus; mit der\n"
+           u"      Prüfsumme eines Ausdrucks auch, ob die Fahrten bis dahin unverändert sind.\n"
+           u"      Ende 0: nichts gefunden, 1: Auffälligkeiten, 3: Kette gebrochen oder\n"
+           u"      Prüfsumme passt nicht, 2: kein lesbares Fahrtenbuch.\n"
            u"Falsche Aufrufe enden mit 2.\n"_s;
 }
 
@@ -221,6 +282,8 @@ int run(const QStringList &args, std::FILE *out, std::FILE *err)
         return exportCsv(rest, out, err);
     if (command == u"dump"_s)
         return dump(rest, out, err);
+    if (command == u"verify"_s)
+        return verify(rest, out, err);
     return badArguments(err, u"Unbekannter Befehl %1."_s.arg(command));
 }
 

@@ -3,10 +3,13 @@
 #include <QStringList>
 #include <cstdio>
 
-// rutavo-cli: checks, exports and dumps logbook files for scripts and support.
+// rutavo-cli: checks, verifies, exports and dumps logbook files for scripts and support.
 namespace cli {
 
 enum ExitCode { Ok = 0, Failed = 1, BadArguments = 2 };
+// verify: 1 plausibility findings, 2 not a logbook or unreadable, 3 the history was changed
+// outside the program (a broken chain or a fingerprint that does not match).
+enum VerifyCode { Findings = 1, Unreadable = 2, ChainBroken = 3 };
 
 QString usageText();
 

@@ -256,3 +256,55 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndEndWithTwo)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("rutavo-cli export"));
 }
+
+TEST(CliVerify, NamesEveryChangeMadeOutsideTheProgramAndTheStatusSays)
+{
+    const auto fixture = [](const char *name) {
+        return QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/") + QLatin1StringView(name);
+    };
+    const struct
+    {
+        const char *file;
+        int exitCode;
+        const char *says;
+    } cases[] = {
+        { "sealed.rtq", 0, "Keine Auffälligkeiten gefunden." },
+        { "tamper_distance.rtq", 3, "Die Prüfkette bricht bei Fahrt 3:" },
+        { "tamper_removed.rtq", 3, "Die Prüfkette bricht bei Fahrt 4 (in der Datei Nr. 5):" },
+        { "tamper_undeleted.rtq", 3,
+            "Die Löschung von Fahrt 2 wurde außerhalb des Programms zurückgenommen." },
+        { "tamper_recomputed.rtq", 3, "Die Prüfkette bricht bei Fahrt 4:" },
+        { "broken_bad_date.rtq", 2, "" },
+        { "does-not-exist.rtq", 2, "" },
+    };
+    for (const auto &c : cases) {
+        const CliRun r = runCli({ u"verify"_s, fixture(c.file) });
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.file << "\n"
+                                          << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(c.says)) << c.file << "\n" << r.out.toStdString();
+    }
+    const CliRun sealed = runCli({ u"verify"_s, fixture("sealed.rtq") });
+    EXPECT_TRUE(sealed.out.contains("Prüfsumme der Fahrten 1–7: 0D5C 96B3 ADF1 D34B"))
+        << sealed.out.toStdString();
+    EXPECT_TRUE(sealed.out.contains("Fahrt 2 am 07.02.2026 10:14 geändert, neu als Fahrt 6."));
+}
+
+TEST(CliVerify, AFingerprintFromAPrintoutTellsWhetherTheTripsUpToItAreUnchanged)
+{
+    const QString sealed = QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/sealed.rtq");
+    const QString changed = QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/tamper_distance.rtq");
+    // The value of trip 4, as printed on a cover page when the logbook had four trips.
+    const QString printed = u"d9f0 a53a 12c6 b51e"_s;
+    const CliRun same = runCli({ u"verify"_s, sealed, u"--fingerprint"_s, printed });
+    EXPECT_EQ(same.exitCode, 0) << same.out.toStdString();
+    EXPECT_TRUE(same.out.contains("die Fahrten 1–4 sind seit dem Druck unverändert"))
+        << same.out.toStdString();
+    const CliRun before = runCli({ u"verify"_s, changed, u"--fingerprint="_s + printed });
+    EXPECT_EQ(before.exitCode, 3);
+    EXPECT_TRUE(before.out.contains("bricht davor bei Fahrt 3")) << before.out.toStdString();
+    const CliRun unknown
+        = runCli({ u"verify"_s, sealed, u"--fingerprint"_s, u"0000 0000 0000 0001"_s });
+    EXPECT_EQ(unknown.exitCode, 3);
+    EXPECT_TRUE(unknown.out.contains("passt zu keiner Fahrt"));
+    EXPECT_EQ(runCli({ u"verify"_s, sealed, u"--fingerprint"_s, u"xyz"_s }).exitCode, 2);
+}
