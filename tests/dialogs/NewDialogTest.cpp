@@ -44,12 +44,12 @@ TEST_F(NewDialog, ChoiceFormOffersStandardModeFirst)
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), u"Neues Rutavo erstellen"_s);
     EXPECT_EQ(dlg.findChild<QGroupBox *>()->title(), u"Neues Rutavo"_s);
-    EXPECT_TRUE(dlg.optStandard->isChecked());
-    EXPECT_EQ(dlg.optStandard->text(), u"Standardmodus"_s);
-    EXPECT_EQ(dlg.optProfessional->text(), u"Professioneller Modus"_s);
-    EXPECT_TRUE(dlg.optStandard->font().bold());
-    EXPECT_EQ(dlg.cmdNew->text(), u"&Neues Rutavo"_s);
-    EXPECT_EQ(dlg.cmdCancel->text(), u"&Abbrechen"_s);
+    EXPECT_TRUE(child<QRadioButton>(dlg, "optStandard")->isChecked());
+    EXPECT_EQ(child<QRadioButton>(dlg, "optStandard")->text(), u"Standardmodus"_s);
+    EXPECT_EQ(child<QRadioButton>(dlg, "optProfessional")->text(), u"Professioneller Modus"_s);
+    EXPECT_TRUE(child<QRadioButton>(dlg, "optStandard")->font().bold());
+    EXPECT_EQ(child<QPushButton>(dlg, "cmdNew")->text(), u"&Neues Rutavo"_s);
+    EXPECT_EQ(child<QPushButton>(dlg, "cmdCancel")->text(), u"&Abbrechen"_s);
     EXPECT_EQ(visibleTexts(dlg),
         (QStringList {
             u"Bitte wählen Sie aus, ob für das neue Rutavo der Standardmodus oder der professionelle Modus angewendet werden soll. Eine nachträgliche Änderung des Modus ist nicht möglich."_s,
@@ -63,9 +63,9 @@ TEST_F(NewDialog, ChoiceFormOffersStandardModeFirst)
             u"- Gelöschte Fahrten erscheinen auch auf dem Ausdruck (durchgestrichen)"_s,
         }));
     // One group: choosing one option clears the other.
-    clickIndicator(dlg.optProfessional);
-    EXPECT_TRUE(dlg.optProfessional->isChecked());
-    EXPECT_FALSE(dlg.optStandard->isChecked());
+    clickIndicator(child<QRadioButton>(dlg, "optProfessional"));
+    EXPECT_TRUE(child<QRadioButton>(dlg, "optProfessional")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(dlg, "optStandard")->isChecked());
 }
 
 TEST_F(NewDialog, NewLogbookSetsTheChosenModeClearsPathAndSetsChangeFlag)
@@ -77,8 +77,9 @@ TEST_F(NewDialog, NewLogbookSetsTheChosenModeClearsPathAndSetsChangeFlag)
         listener.calls.clear();
         frmNew dlg(logbook, frmNew::Form::Choice);
         dlg.show();
-        clickIndicator(prof ? dlg.optProfessional : dlg.optStandard);
-        QTest::mouseClick(dlg.cmdNew, Qt::LeftButton);
+        clickIndicator(prof ? child<QRadioButton>(dlg, "optProfessional")
+                            : child<QRadioButton>(dlg, "optStandard"));
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdNew"), Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.chosenProfModus(), std::optional<bool>(prof));
@@ -96,9 +97,9 @@ TEST_F(NewDialog, CancelEscapeAndCloseBoxChangeNothing)
     for (Way way : { Button, Escape, CloseBox }) {
         frmNew dlg(logbook, frmNew::Form::Choice);
         dlg.show();
-        clickIndicator(dlg.optProfessional);
+        clickIndicator(child<QRadioButton>(dlg, "optProfessional"));
         if (way == Button)
-            QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
         else if (way == Escape)
             QTest::keyClick(&dlg, Qt::Key_Escape);
         else
@@ -122,10 +123,10 @@ TEST_F(NewDialog, ExplanationFormShowsHeadingsAndOnlyAnOkButton)
         dlg.show();
         EXPECT_EQ(dlg.windowTitle(), prof ? u"Modus: Professionell"_s : u"Modus: Standard"_s);
         EXPECT_EQ(dlg.findChild<QGroupBox *>()->title(), u"Modus"_s);
-        EXPECT_FALSE(dlg.optStandard->isVisible());
-        EXPECT_FALSE(dlg.optProfessional->isVisible());
-        EXPECT_FALSE(dlg.cmdNew->isVisible());
-        EXPECT_EQ(dlg.cmdCancel->text(), u"&Ok"_s);
+        EXPECT_FALSE(child<QRadioButton>(dlg, "optStandard")->isVisible());
+        EXPECT_FALSE(child<QRadioButton>(dlg, "optProfessional")->isVisible());
+        EXPECT_FALSE(child<QPushButton>(dlg, "cmdNew")->isVisible());
+        EXPECT_EQ(child<QPushButton>(dlg, "cmdCancel")->text(), u"&Ok"_s);
         const QStringList texts = visibleTexts(dlg);
         EXPECT_EQ(texts.value(0),
             u"Der Modus bestimmt, welche Möglichkeiten Sie beim Bearbeiten der Fahrten haben. Eine nachträgliche Änderung des Modus ist nicht möglich. Folgende Einstellungen sind möglich:"_s);
@@ -133,7 +134,7 @@ TEST_F(NewDialog, ExplanationFormShowsHeadingsAndOnlyAnOkButton)
         EXPECT_EQ(texts.value(3), u"Professioneller Modus"_s);
         auto *heading = dlg.findChild<QLabel *>(u"lblStandard"_s);
         EXPECT_TRUE(heading->font().bold());
-        QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(logbook.dieEinstellungen.profModus(), prof);
         EXPECT_EQ(logbook.dieEinstellungen.speicherpfad(), u"/tmp/alt.rtq"_s);

@@ -27,8 +27,8 @@ TEST(InfoBackupDialog, ShowsItsTextsAndButtons)
             u"Nach Klick auf \"Sicherungskopie erstellen\" können Sie anschliessend den Namen und das Verzeichnis (auch beispielsweise ein Diskettenlaufwerk) angeben, unter dem die Sicherungskopie abgelegt werden soll."_s,
             u"Wenn Sie später mit einer bereits erstellten Sicherungskopie arbeiten möchten, so können Sie diese wie eine gewöhnliche Rutavodatei über das Menü \"Datei -> Öffnen\" aufrufen."_s,
         }));
-    EXPECT_EQ(dlg.cmdBackup->text(), u"     &Sicherungskopie erstellen"_s);
-    EXPECT_EQ(dlg.cmdCancel->text(), u"&Abbrechen"_s);
+    EXPECT_EQ(child<QPushButton>(dlg, "cmdBackup")->text(), u"     &Sicherungskopie erstellen"_s);
+    EXPECT_EQ(child<QPushButton>(dlg, "cmdCancel")->text(), u"&Abbrechen"_s);
 }
 
 TEST(InfoBackupDialog, EnterAndEscapeCancelOnlyTheBackupButtonAccepts)
@@ -43,13 +43,13 @@ TEST(InfoBackupDialog, EnterAndEscapeCancelOnlyTheBackupButtonAccepts)
     // Enter on the focused backup button presses that button.
     frmInfoBackup viaKey;
     viaKey.show();
-    viaKey.cmdBackup->setFocus();
-    QTest::keyClick(viaKey.cmdBackup, Qt::Key_Return);
+    child<QPushButton>(viaKey, "cmdBackup")->setFocus();
+    QTest::keyClick(child<QPushButton>(viaKey, "cmdBackup"), Qt::Key_Return);
     EXPECT_EQ(viaKey.result(), QDialog::Accepted);
 
     frmInfoBackup dlg;
     dlg.show();
-    QTest::mouseClick(dlg.cmdBackup, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dlg, "cmdBackup"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
@@ -57,12 +57,12 @@ TEST(InfoBackupDialog, EnterAndEscapeCancelOnlyTheBackupButtonAccepts)
 TEST(InfoBox, ShowsTitleVersionAndNeutralWebAddress)
 {
     frmInfo box;
-    EXPECT_EQ(box.lblTitle->text(), u"Rutavo"_s);
-    EXPECT_EQ(box.lblVersion->text(), u"Version 3.0.0"_s);
-    EXPECT_TRUE(box.lblWeb->text().endsWith(u".example"_s));
+    EXPECT_EQ(child<QLabel>(box, "lblTitle")->text(), u"Rutavo"_s);
+    EXPECT_EQ(child<QLabel>(box, "lblVersion")->text(), u"Version 3.0.0"_s);
+    EXPECT_TRUE(child<QLabel>(box, "lblWeb")->text().endsWith(u".example"_s));
     EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(box.findChild<QLabel *>(u"imgLogo"_s)->pixmap().isNull());
-    EXPECT_EQ(box.cmdOk->text(), u"&Ok"_s);
+    EXPECT_EQ(child<QPushButton>(box, "cmdOk")->text(), u"&Ok"_s);
 }
 
 TEST(InfoBox, ClosesOnOkEscapeAndAnyOtherKey)
@@ -70,12 +70,12 @@ TEST(InfoBox, ClosesOnOkEscapeAndAnyOtherKey)
     for (Qt::Key key : { Qt::Key_A, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F5, Qt::Key_Return }) {
         frmInfo box;
         box.show();
-        QTest::keyClick(box.cmdOk, key);
+        QTest::keyClick(child<QPushButton>(box, "cmdOk"), key);
         EXPECT_FALSE(box.isVisible()) << key;
     }
     frmInfo box;
     box.show();
-    QTest::mouseClick(box.cmdOk, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(box, "cmdOk"), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
 }
 

@@ -118,7 +118,7 @@ TEST_F(FileTest, BackupLeavesWorkingFileTitleLastFileAndChangeFlag)
     lb().globalHasChanged = true;
 
     prompter.queueFile(path(u"Sicherung"_s));
-    onNextModal([](QDialog *d) { qobject_cast<frmInfoBackup *>(d)->cmdBackup->click(); });
+    onNextModal([](QDialog *d) { d->findChild<QPushButton *>(u"cmdBackup"_s)->click(); });
     window->action(u"createBackup"_s)->trigger();
     EXPECT_TRUE(QFile::exists(path(u"Sicherung.rtq"_s)));
     EXPECT_EQ(lb().dieEinstellungen.speicherpfad(), working);
@@ -190,12 +190,12 @@ TEST_F(FileTest, NewWithProfessionalModeThenKeeperDialog)
     onNextModal([&keeperDialogShown, this](QDialog *d) {
         auto *choice = qobject_cast<frmNew *>(d);
         ASSERT_NE(choice, nullptr);
-        choice->optProfessional->setChecked(true);
+        choice->findChild<QRadioButton *>(u"optProfessional"_s)->setChecked(true);
         onNextModal([&keeperDialogShown](QDialog *next) {
             keeperDialogShown = qobject_cast<frmPersonKFZ *>(next) != nullptr;
             next->reject();
         });
-        choice->cmdNew->click();
+        choice->findChild<QPushButton *>(u"cmdNew"_s)->click();
         Q_UNUSED(this);
     });
     EXPECT_TRUE(files().newLogbook());

@@ -24,13 +24,15 @@ public:
     // "Version " followed by major.minor.revision.
     static QString versionText();
 
-    QLabel *lblWeb = nullptr;
-    QLabel *lblTitle = nullptr;
-    QLabel *lblVersion = nullptr;
-    QPushButton *cmdOk = nullptr;
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    // objectNames as the member names.
+    QLabel *lblWeb = nullptr;
+    QLabel *lblTitle = nullptr;
+    QLabel *lblVersion = nullptr;
+    QPushButton *cmdOk = nullptr;
 };

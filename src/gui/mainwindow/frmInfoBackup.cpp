@@ -1,7 +1,6 @@
 #include "mainwindow/frmInfoBackup.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -51,11 +50,7 @@ frmInfoBackup::frmInfoBackup(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdBackup);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({ cmdBackup }, { cmdCancel }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     cmdCancel->setFocus();
 }

@@ -14,6 +14,8 @@ class frmInfoBackup : public PlainDialog
 public:
     explicit frmInfoBackup(QWidget *parent = nullptr);
 
+private:
+    // objectNames as the member names.
     QPushButton *cmdBackup = nullptr; // "     &Sicherungskopie erstellen"
     QPushButton *cmdCancel = nullptr; // "&Abbrechen"
 };

@@ -24,6 +24,29 @@ QLabel *textLabel(const QString &text, QWidget *parent, const QString &name = QS
     return label;
 }
 
+// One bold heading line; in the choice form an option of the same text covers it.
+QRadioButton *addModeHeading(QVBoxLayout *inner, QWidget *box, bool explanation,
+    const QString &optionText, const QString &headingText, const QString &name)
+{
+    auto *cell = new QWidget(box);
+    auto *grid = new QGridLayout(cell);
+    grid->setContentsMargins(0, 8, 0, 0);
+    auto *label = new QLabel(headingText, cell);
+    label->setObjectName(u"lbl"_s + name);
+    auto *option = new QRadioButton(optionText, cell);
+    option->setObjectName(u"opt"_s + name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    option->setFont(bold);
+    grid->addWidget(label, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(option, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    label->setVisible(explanation);
+    option->setVisible(!explanation);
+    inner->addWidget(cell);
+    return option;
+}
+
 } // namespace
 
 frmNew::frmNew(OpenLogbook &logbook, Form form, QWidget *parent)
@@ -40,6 +63,18 @@ frmNew::frmNew(OpenLogbook &logbook, Form form, QWidget *parent)
                                                                        : u"Modus: Standard"_s)
                                : u"Neues Rutavo erstellen"_s);
 
+    QGroupBox *box = buildModeFrame(explanation);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addLayout(buildButtons(explanation));
+
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 84);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    (explanation ? static_cast<QWidget *>(cmdCancel) : optStandard)->setFocus();
+}
+
+QGroupBox *frmNew::buildModeFrame(bool explanation)
+{
     auto *box = new QGroupBox(explanation ? u"Modus"_s : u"Neues Rutavo"_s, this);
     box->setObjectName(u"Frame1"_s);
     auto *inner = new QVBoxLayout(box);
@@ -53,35 +88,15 @@ frmNew::frmNew(OpenLogbook &logbook, Form form, QWidget *parent)
               u"Modus ist nicht möglich."_s,
         box, u"lblIntro"_s));
 
-    // Each option covers a bold heading of the same place; the explanation form hides the option.
-    auto heading = [&](const QString &optionText, const QString &headingText, const QString &name,
-                       QRadioButton **option) {
-        auto *cell = new QWidget(box);
-        auto *grid = new QGridLayout(cell);
-        grid->setContentsMargins(0, 8, 0, 0);
-        auto *label = new QLabel(headingText, cell);
-        label->setObjectName(u"lbl"_s + name);
-        *option = new QRadioButton(optionText, cell);
-        (*option)->setObjectName(u"opt"_s + name);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        (*option)->setFont(bold);
-        grid->addWidget(label, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addWidget(*option, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        label->setVisible(explanation);
-        (*option)->setVisible(!explanation);
-        inner->addWidget(cell);
-    };
-
-    heading(u"Standardmodus"_s, u"Standarmodus"_s, u"Standard"_s, &optStandard);
+    optStandard = addModeHeading(
+        inner, box, explanation, u"Standardmodus"_s, u"Standarmodus"_s, u"Standard"_s);
     inner->addWidget(textLabel(
         u"Im Standardmodus stehen Ihnen alle Funktionen des Rutavos zur Verfügung. Gelöschte "
         u"Fahrten werden auch tatsächlich aus der Übersicht der Fahrten gelöscht und erscheinen "
         u"auch nicht auf dem Ausdruck."_s,
         box));
-    heading(u"Professioneller Modus"_s, u"Professioneller Modus"_s, u"Professional"_s,
-        &optProfessional);
+    optProfessional = addModeHeading(inner, box, explanation, u"Professioneller Modus"_s,
+        u"Professioneller Modus"_s, u"Professional"_s);
     inner->addWidget(textLabel(
         u"Die Finanzämter erkennen ein elektronisch geführtes Rutavo nur an, wenn nachfolgende "
         u"Manipulationen an den Eintragungen ausgeschlossen werden können. Deswegen bestehen bei "
@@ -101,7 +116,11 @@ frmNew::frmNew(OpenLogbook &logbook, Form form, QWidget *parent)
     group->addButton(optStandard, 0);
     group->addButton(optProfessional, 1);
     optStandard->setChecked(true);
+    return box;
+}
 
+QHBoxLayout *frmNew::buildButtons(bool explanation)
+{
     cmdNew = addButton(u"&Neues Rutavo"_s, u"cmdNew"_s);
     cmdCancel = addButton(explanation ? u"&Ok"_s : u"&Abbrechen"_s, u"cmdCancel"_s);
     cmdNew->setVisible(!explanation);
@@ -111,18 +130,7 @@ frmNew::frmNew(OpenLogbook &logbook, Form form, QWidget *parent)
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdNew);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
-
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 84);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    (explanation ? static_cast<QWidget *>(cmdCancel) : optStandard)->setFocus();
+    return buttonRow({ cmdNew }, { cmdCancel });
 }
 
 void frmNew::showModeExplanation(OpenLogbook &logbook, QWidget *parent)

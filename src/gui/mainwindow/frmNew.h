@@ -5,6 +5,8 @@
 #include <optional>
 
 class OpenLogbook;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -37,12 +39,15 @@ public:
     // The "&Neues Rutavo" step without closing the dialog.
     void applyChoice();
 
+private:
+    QGroupBox *buildModeFrame(bool explanation);
+    QHBoxLayout *buildButtons(bool explanation);
+
+    // objectNames as the member names.
     QRadioButton *optStandard = nullptr; // "Standardmodus"
     QRadioButton *optProfessional = nullptr; // "Professioneller Modus"
     QPushButton *cmdNew = nullptr; // "&Neues Rutavo"
     QPushButton *cmdCancel = nullptr; // "&Abbrechen", or "&Ok" in the explanation form
-
-private:
     OpenLogbook &m_logbook;
     std::optional<bool> m_chosen;
 };
