@@ -1,7 +1,7 @@
 #include "entry/DatePicker.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
