@@ -26,7 +26,7 @@ protected:
     static QDate day(int d, int m = 3, int y = 2008) { return QDate(y, m, d); }
     static QString s(const char *utf8) { return QString::fromUtf8(utf8); }
 
-    // The dialogs' widgets, found by their object names as the user's tools see them.
+    // The dialogs' widgets, found by their object names.
     template <class T> static T *widget(const QWidget &dlg, const QString &name)
     {
         T *found = dlg.findChild<T *>(name);
