@@ -37,6 +37,15 @@ struct DialogRun
     int asked = 0;
 };
 
+// A dialog's widget or button group by its objectName; a missing one fails the test.
+template <typename T> T *child(const QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        ADD_FAILURE() << "no " << name;
+    return found;
+}
+
 // Opens the print dialog, lets `choose` set its options and presses "Drucken".
 template <typename Choose>
 void runDialog(OpenLogbook &lb, QDate today, DialogRun &run, Choose choose, int copies = 1,
@@ -48,7 +57,7 @@ void runDialog(OpenLogbook &lb, QDate today, DialogRun &run, Choose choose, int 
         std::make_unique<FakePrinterChoice>(run.target, copies, cancel, &run.asked));
     choose(dialog);
     dialog.show();
-    QTest::mouseClick(dialog.cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdPrint"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -77,7 +86,8 @@ TEST(PrintDialog, LastMonthInALeapYearAndInJanuary)
     addTrip(lb, QStringLiteral("29.02.2008"), QStringLiteral("4"), false);
     addTrip(lb, QStringLiteral("01.03.2008"), QStringLiteral("8"), false);
     addTrip(lb, QStringLiteral("31.12.2008"), QStringLiteral("16"), false);
-    auto lastMonth = [](frmPrint &d) { d.Option1->button(4)->setChecked(true); };
+    auto lastMonth
+        = [](frmPrint &d) { child<QButtonGroup>(d, "Option1")->button(4)->setChecked(true); };
 
     DialogRun march;
     runDialog(lb, QDate(2008, 3, 15), march, lastMonth);
@@ -109,13 +119,13 @@ TEST(PrintDialog, OptionsGiveTheSelection)
     EXPECT_EQ(s.toD, QDate(3000, 12, 31));
     EXPECT_TRUE(s.printP && s.printG && s.printDel);
     EXPECT_FALSE(s.showFromToDate);
-    EXPECT_TRUE(d.chkPrintCover->isChecked());
-    EXPECT_EQ(d.dtFrom->date(), QDate(2004, 2, 23));
+    EXPECT_TRUE(child<QCheckBox>(d, "chkPrintCover")->isChecked());
+    EXPECT_EQ(child<QDateEdit>(d, "dtFrom")->date(), QDate(2004, 2, 23));
 
-    d.Option1->button(0)->setChecked(true);
-    d.dtFrom->setDate(QDate(2008, 5, 2));
-    d.dtTo->setDate(QDate(2008, 5, 1));
-    d.Option4->setChecked(true);
+    child<QButtonGroup>(d, "Option1")->button(0)->setChecked(true);
+    child<QDateEdit>(d, "dtFrom")->setDate(QDate(2008, 5, 2));
+    child<QDateEdit>(d, "dtTo")->setDate(QDate(2008, 5, 1));
+    child<QRadioButton>(d, "Option4")->setChecked(true);
     s = d.selection();
     EXPECT_EQ(s.fromD, QDate(2008, 5, 2));
     EXPECT_EQ(s.toD, QDate(2008, 5, 1));
@@ -210,7 +220,8 @@ TEST(PrintDialog, CoverPageSwitchedOff)
     addTrip(lb, QStringLiteral("01.01.2008"), QStringLiteral("1"), false);
     DialogRun run;
     runDialog(
-        lb, QDate(2008, 1, 5), run, [](frmPrint &d) { d.chkPrintCover->setChecked(false); }, 2);
+        lb, QDate(2008, 1, 5), run,
+        [](frmPrint &d) { child<QCheckBox>(d, "chkPrintCover")->setChecked(false); }, 2);
     ASSERT_EQ(run.target.pages.size(), 2);
     EXPECT_FALSE(run.target.pages[0].find(QStringLiteral("Fahrzeugdaten:")));
     EXPECT_EQ(run.prompter.count(), 0);
@@ -306,8 +317,8 @@ TEST(PrintSettings, ChecksInOrder)
             return Result::success();
         });
         dialog.show();
-        dialog.txtPercent->setText(QLatin1String(c.percent));
-        dialog.txtLeftBorder->setText(QLatin1String(c.border));
+        child<QLineEdit>(dialog, "txtPercent")->setText(QLatin1String(c.percent));
+        child<QLineEdit>(dialog, "txtLeftBorder")->setText(QLatin1String(c.border));
         const bool ok = dialog.applyOk();
         EXPECT_EQ(ok, c.message.isEmpty()) << c.percent << " " << c.border;
         if (ok) {
@@ -332,20 +343,49 @@ TEST(PrintSettings, DefaultsOnOpeningAndKeyFilter)
     ScriptedPrompter prompter;
     {
         frmSettings dialog(lb, prompter, {});
-        EXPECT_EQ(dialog.txtPercent->text(), QStringLiteral("80"));
-        EXPECT_EQ(dialog.txtLeftBorder->text(), QStringLiteral("0"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "txtPercent")->text(), QStringLiteral("80"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "txtLeftBorder")->text(), QStringLiteral("0"));
         dialog.show();
-        dialog.txtPercent->clear();
-        QTest::keyClicks(dialog.txtPercent, QStringLiteral("7a,5"));
-        EXPECT_EQ(dialog.txtPercent->text(), QStringLiteral("75"));
-        QTest::keyClick(dialog.cmdCancel, Qt::Key_Escape);
+        child<QLineEdit>(dialog, "txtPercent")->clear();
+        QTest::keyClicks(child<QLineEdit>(dialog, "txtPercent"), QStringLiteral("7a,5"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "txtPercent")->text(), QStringLiteral("75"));
+        QTest::keyClick(child<QPushButton>(dialog, "cmdCancel"), Qt::Key_Escape);
     }
     EXPECT_EQ(lb.printSetting, QStringLiteral("80"));
     EXPECT_EQ(lb.printLeftBorderSetting, QStringLiteral("0"));
 
     lb.printSetting = QStringLiteral("90");
     frmSettings again(lb, prompter, {});
-    EXPECT_EQ(again.txtPercent->text(), QStringLiteral("90"));
+    EXPECT_EQ(child<QLineEdit>(again, "txtPercent")->text(), QStringLiteral("90"));
+}
+
+TEST(PrintSettings, StartsInThePercentFieldTabsToTheButtonsAndEnterConfirms)
+{
+    OpenLogbook lb;
+    ScriptedPrompter prompter;
+    int writes = 0;
+    frmSettings dialog(lb, prompter, [&](const OpenLogbook &) {
+        ++writes;
+        return Result::success();
+    });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        QWidget *focus = dialog.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order,
+        QStringList({ QStringLiteral("txtPercent"), QStringLiteral("txtLeftBorder"),
+            QStringLiteral("cmdCancel"), QStringLiteral("cmdOk") }));
+
+    QTest::keyClick(child<QLineEdit>(dialog, "txtLeftBorder"), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(writes, 1);
 }
 
 TEST(PrintSettings, FailedWriteIsReported)
@@ -491,7 +531,8 @@ TEST(PrintProgress, WindowIsPaintedBeforeTheFirstPageAndCountsPagesPerCopy)
         }
         if (page == 0)
             paintsBeforeFirstPage = counter.paints;
-        seen << w->lblCopy->text() + QStringLiteral(": ") + w->progress->text();
+        seen << child<QLabel>(*w, "lblCopy")->text() + QStringLiteral(": ")
+                + child<QProgressBar>(*w, "progress")->text();
     };
     runDialog(
         lb, QDate(2008, 1, 5), run, [](frmPrint &) {}, 2);
@@ -532,14 +573,14 @@ TEST(PrintProgress, CancelStopsAfterTheCurrentPageWithoutAMessage)
                 if (escape)
                     QTest::keyClick(w, Qt::Key_Escape);
                 else
-                    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+                    QTest::mouseClick(child<QPushButton>(*w, "cmdCancel"), Qt::LeftButton);
             };
             ScriptedPrompter prompter;
             FixedClock clock(QDate(2008, 1, 5));
             frmPrint dialog(lb, prompter, clock, {});
             dialog.setPrinterChoice(std::make_unique<HookedChoice>(std::move(target), 2, hook));
             dialog.show();
-            QTest::mouseClick(dialog.cmdPrint, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(dialog, "cmdPrint"), Qt::LeftButton);
 
             EXPECT_EQ(pagesDrawn, 2) << escape << toPdf;
             EXPECT_EQ(prompter.count(), 0);
@@ -559,7 +600,7 @@ TEST(PrintDialog, PrintButtonShowsAPrinter)
     ScriptedPrompter prompter;
     FixedClock clock(QDate(2008, 1, 5));
     frmPrint dialog(lb, prompter, clock, {});
-    const QIcon icon = dialog.cmdPrint->icon();
+    const QIcon icon = child<QPushButton>(dialog, "cmdPrint")->icon();
     ASSERT_FALSE(icon.isNull());
     const QImage shown = icon.pixmap(32, 32).toImage();
     EXPECT_NE(

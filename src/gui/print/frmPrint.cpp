@@ -43,24 +43,42 @@ QLabel *wrappedLabel(const QString &text)
 
 frmPrint::frmPrint(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
     SettingsWriter writer, QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : PlainDialog(parent)
     , m_logbook(logbook)
     , m_prompter(prompter)
     , m_clock(clock)
     , m_writer(std::move(writer))
     , m_choice(std::make_unique<QtPrinterChoice>())
 {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Drucken"));
     setModal(true);
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildPeriodFrame());
+    layout->addWidget(buildKindFrame());
+    layout->addWidget(buildCoverFrame());
+    layout->addLayout(buildButtons());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QGroupBox *frmPrint::buildPeriodFrame()
+{
     auto *periodFrame = new QGroupBox(QStringLiteral("Zeitraum"));
     auto *periodLayout = new QVBoxLayout(periodFrame);
     periodLayout->addWidget(
         wrappedLabel(QStringLiteral("Bitte w\u00E4hlen Sie den Zeitraum aus, f\u00FCr den Sie die "
                                     "Fahrten drucken m\u00F6chten:")));
     Option1 = new QButtonGroup(this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    auto addOption = [this](PrintSelection::Period period, const QString &text) {
+        auto *b = new QRadioButton(text);
+        b->setObjectName(QStringLiteral("Option1_%1").arg(static_cast<int>(period)));
+        Option1->addButton(b, static_cast<int>(period));
+        return b;
+    };
     const std::pair<PrintSelection::Period, QString> options[] = {
         { PrintSelection::Period::Gesamt, QStringLiteral("Gesamter Zeitraum (alle Fahrten)") },
         { PrintSelection::Period::AktuellesJahr, QStringLiteral("aktuelles Jahr") },
@@ -68,16 +86,14 @@ frmPrint::frmPrint(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
         { PrintSelection::Period::AktuellerMonat, QStringLiteral("aktueller Monat") },
         { PrintSelection::Period::LetzterMonat, QStringLiteral("letzter Monat") },
     };
-    for (const auto &[period, text] : options) {
-        auto *b = new QRadioButton(text);
-        Option1->addButton(b, static_cast<int>(period));
-        periodLayout->addWidget(b);
-    }
+    for (const auto &[period, text] : options)
+        periodLayout->addWidget(addOption(period, text));
     auto *vonRow = new QHBoxLayout;
-    auto *von = new QRadioButton(QStringLiteral("von"));
-    Option1->addButton(von, static_cast<int>(PrintSelection::Period::Von));
+    QRadioButton *von = addOption(PrintSelection::Period::Von, QStringLiteral("von"));
     dtFrom = datePicker();
+    dtFrom->setObjectName(QStringLiteral("dtFrom"));
     dtTo = datePicker();
+    dtTo->setObjectName(QStringLiteral("dtTo"));
     vonRow->addWidget(von);
     vonRow->addWidget(dtFrom);
     vonRow->addWidget(new QLabel(QStringLiteral("bis")));
@@ -85,50 +101,55 @@ frmPrint::frmPrint(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
     vonRow->addStretch();
     periodLayout->addLayout(vonRow);
     Option1->button(static_cast<int>(PrintSelection::Period::Gesamt))->setChecked(true);
+    return periodFrame;
+}
 
+QGroupBox *frmPrint::buildKindFrame()
+{
     auto *kindFrame = new QGroupBox(QStringLiteral("Fahrtentyp"));
     auto *kindLayout = new QVBoxLayout(kindFrame);
     kindLayout->addWidget(wrappedLabel(
         QStringLiteral("Bitte w\u00E4hlen Sie aus, welche Fahrten Sie drucken m\u00F6chten:")));
     Option2 = new QRadioButton(QStringLiteral("Gesch\u00E4ftliche und private Fahrten"));
+    Option2->setObjectName(QStringLiteral("Option2"));
     Option3 = new QRadioButton(QStringLiteral("Nur gesch\u00E4ftliche Fahrten"));
+    Option3->setObjectName(QStringLiteral("Option3"));
     Option4 = new QRadioButton(QStringLiteral("Nur private Fahrten"));
+    Option4->setObjectName(QStringLiteral("Option4"));
     Option2->setChecked(true);
     kindLayout->addWidget(Option2);
     kindLayout->addWidget(Option3);
     kindLayout->addWidget(Option4);
+    return kindFrame;
+}
 
+QGroupBox *frmPrint::buildCoverFrame()
+{
     auto *coverFrame = new QGroupBox(QStringLiteral("Deckblatt"));
     auto *coverLayout = new QVBoxLayout(coverFrame);
     chkPrintCover = new QCheckBox(QStringLiteral("Deckblatt drucken"));
+    chkPrintCover->setObjectName(QStringLiteral("chkPrintCover"));
     chkPrintCover->setChecked(true);
     coverLayout->addWidget(chkPrintCover);
+    return coverFrame;
+}
 
-    cmdPrintSettings = new QPushButton(QStringLiteral("Einstellungen"));
-    cmdPreview = new QPushButton(QStringLiteral("&Vorschau"));
-    cmdPrint = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print"),
-                                   QIcon(QStringLiteral(":/mainwindow/icons/drucken.png"))),
-        QStringLiteral("&Drucken"));
-    cmdPrint->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdPrintSettings);
-    buttons->addStretch();
-    buttons->addWidget(cmdPreview);
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdCancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(periodFrame);
-    layout->addWidget(kindFrame);
-    layout->addWidget(coverFrame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+QHBoxLayout *frmPrint::buildButtons()
+{
+    cmdPrintSettings
+        = addButton(QStringLiteral("Einstellungen"), QStringLiteral("cmdPrintSettings"));
+    cmdPreview = addButton(QStringLiteral("&Vorschau"), QStringLiteral("cmdPreview"));
+    cmdPrint = addButton(QStringLiteral("&Drucken"), QStringLiteral("cmdPrint"));
+    cmdPrint->setIcon(QIcon::fromTheme(
+        QStringLiteral("document-print"), QIcon(QStringLiteral(":/mainwindow/icons/drucken.png"))));
+    cmdCancel = addButton(QStringLiteral("&Abbrechen"), QStringLiteral("cmdCancel"));
+    setDefaultButton(cmdPrint);
 
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrint::printRun);
     connect(cmdPreview, &QPushButton::clicked, this, &frmPrint::showPreview);
     connect(cmdPrintSettings, &QPushButton::clicked, this, &frmPrint::openPrintSettings);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    return buttonRow({ cmdPrintSettings }, { cmdPreview, cmdPrint, cmdCancel });
 }
 
 frmPrint::~frmPrint() = default;

@@ -2,8 +2,8 @@
 
 #include "print/PrintSelection.h"
 #include "print/frmSettings.h"
+#include "widgets/PlainDialog.h"
 
-#include <QDialog>
 #include <memory>
 
 class Clock;
@@ -13,12 +13,14 @@ class Prompter;
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
+class QGroupBox;
+class QHBoxLayout;
 class QPushButton;
 class QRadioButton;
 
 // The print dialog: period, kinds of trips and cover page; its print button runs
 // the printout copy by copy.
-class frmPrint : public QDialog
+class frmPrint : public PlainDialog
 {
     Q_OBJECT
 
@@ -40,6 +42,14 @@ public:
     void showPreview();
     void openPrintSettings();
 
+private:
+    QGroupBox *buildPeriodFrame();
+    QGroupBox *buildKindFrame();
+    QGroupBox *buildCoverFrame();
+    QHBoxLayout *buildButtons();
+    bool checkData(const PrintSelection &selection);
+
+    // objectNames as the member names; the period options are "Option1_<id>".
     QButtonGroup *Option1 = nullptr; // ids are the period options
     QDateEdit *dtFrom = nullptr;
     QDateEdit *dtTo = nullptr;
@@ -51,9 +61,6 @@ public:
     QPushButton *cmdPreview = nullptr;
     QPushButton *cmdPrint = nullptr;
     QPushButton *cmdCancel = nullptr;
-
-private:
-    bool checkData(const PrintSelection &selection);
 
     OpenLogbook &m_logbook;
     Prompter &m_prompter;

@@ -1,5 +1,7 @@
 #include "print/frmPrinting.h"
 
+#include "widgets/PlainDialog.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -14,6 +16,7 @@
 frmPrinting::frmPrinting(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    setObjectName(QStringLiteral("frmPrinting"));
     setWindowTitle(QStringLiteral("Drucken..."));
     // The run lets events through between pages; nothing but this window may take input.
     setWindowModality(Qt::ApplicationModal);
@@ -24,26 +27,26 @@ frmPrinting::frmPrinting(QWidget *parent)
     auto *text
         = new QLabel(QStringLiteral("Bitte warten Sie, w\u00E4hrend das Rutavo gedruckt wird..."));
     lblCopy = new QLabel;
+    lblCopy->setObjectName(QStringLiteral("lblCopy"));
     lblCopy->hide();
     progress = new QProgressBar;
+    progress->setObjectName(QStringLiteral("progress"));
     progress->setRange(0, 1);
     progress->setValue(0);
     progress->setTextVisible(true);
     progress->setMinimumWidth(320);
     cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(picture);
     top->addWidget(text, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lblCopy);
     layout->addWidget(progress);
-    layout->addLayout(buttons);
+    layout->addLayout(PlainDialog::buttonRow({}, { cmdCancel }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrinting::reject);

@@ -24,15 +24,15 @@ public:
     bool pagePrinted(int page) override;
     bool cancelRequested() const { return m_cancel; }
 
-    QLabel *lblCopy = nullptr;
-    QProgressBar *progress = nullptr;
-    QPushButton *cmdCancel = nullptr;
-
-public:
     // Escape and the button both stop the run; the window stays until it ends.
     void reject() override;
 
 private:
+    // objectNames as the member names.
+    QLabel *lblCopy = nullptr;
+    QProgressBar *progress = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
     void showPage(int page);
     void keepPainted();
 

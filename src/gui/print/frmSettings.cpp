@@ -16,11 +16,12 @@
 
 frmSettings::frmSettings(
     OpenLogbook &logbook, Prompter &prompter, SettingsWriter writer, QWidget *parent)
-    : QDialog(parent)
+    : PlainDialog(parent)
     , m_logbook(logbook)
     , m_prompter(prompter)
     , m_writer(std::move(writer))
 {
+    setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     setModal(true);
 
@@ -40,6 +41,7 @@ frmSettings::frmSettings(
     auto *printFrame = new QGroupBox(QStringLiteral("Druckeinstellungen"));
     auto *percentRow = new QHBoxLayout;
     txtPercent = new QLineEdit(m_logbook.printSetting);
+    txtPercent->setObjectName(QStringLiteral("txtPercent"));
     txtPercent->setMaxLength(3);
     txtPercent->setFixedWidth(50);
     NumberKeyFilter::installOn(txtPercent);
@@ -64,6 +66,7 @@ frmSettings::frmSettings(
     auto *borderFrame = new QGroupBox(QStringLiteral("R\u00E4nder"));
     auto *borderRow = new QHBoxLayout;
     txtLeftBorder = new QLineEdit(m_logbook.printLeftBorderSetting);
+    txtLeftBorder->setObjectName(QStringLiteral("txtLeftBorder"));
     txtLeftBorder->setMaxLength(3);
     txtLeftBorder->setFixedWidth(50);
     borderRow->addWidget(new QLabel(QStringLiteral("Zus\u00E4tzlicher linker Rand")));
@@ -76,18 +79,15 @@ frmSettings::frmSettings(
                                                    "der die Breite des zus\u00E4tzlichen linken "
                                                    "Randes beim Ausdruck festlegt.")));
 
-    cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"));
-    cmdOk = new QPushButton(QStringLiteral("&Ok"));
-    cmdOk->setDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(printFrame);
     layout->addWidget(borderFrame);
-    layout->addLayout(buttons);
+
+    // After the fields, so that the focus starts in the first field and Tab ends at the buttons.
+    cmdCancel = addButton(QStringLiteral("&Abbrechen"), QStringLiteral("cmdCancel"));
+    cmdOk = addButton(QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    setDefaultButton(cmdOk);
+    layout->addLayout(buttonRow({ cmdCancel }, { cmdOk }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

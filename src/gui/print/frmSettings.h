@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Result.h"
+#include "widgets/PlainDialog.h"
 
-#include <QDialog>
 #include <functional>
 
 class OpenLogbook;
@@ -15,7 +15,7 @@ using SettingsWriter = std::function<Result(const OpenLogbook &)>;
 
 // The print settings dialog: the page-height share of the trip table and the extra
 // left margin. Opening stores the defaults 80 and 0 in empty members.
-class frmSettings : public QDialog
+class frmSettings : public PlainDialog
 {
     Q_OBJECT
 
@@ -29,13 +29,14 @@ public:
     // The checks and the saving of the OK button; true when the dialog may close.
     bool applyOk();
 
+private:
+    void showRangeError(const QString &text);
+
+    // objectNames as the member names.
     QLineEdit *txtPercent = nullptr;
     QLineEdit *txtLeftBorder = nullptr;
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdCancel = nullptr;
-
-private:
-    void showRangeError(const QString &text);
 
     OpenLogbook &m_logbook;
     Prompter &m_prompter;

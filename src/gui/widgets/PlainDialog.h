@@ -17,15 +17,17 @@ class PlainDialog : public QDialog
 public:
     explicit PlainDialog(QWidget *parent = nullptr);
 
+    // The row of buttons under a dialog's content: `left` from the left edge, `right`
+    // flush with the right edge, in the given order. The caller adds it to its layout.
+    // Windows that are no PlainDialog (the print progress window) use it too.
+    static QHBoxLayout *buttonRow(
+        const QList<QPushButton *> &left, const QList<QPushButton *> &right);
+
 protected:
     // Buttons of this dialog must be added through this, so that none becomes an implicit default.
     QPushButton *addButton(const QString &caption, const QString &objectName);
     // The button that answers Enter wherever the focus is (none unless set).
     void setDefaultButton(QPushButton *button);
-    // The row of buttons under the dialog's content: `left` from the left edge, `right`
-    // flush with the right edge, in the given order. The caller adds it to its layout.
-    static QHBoxLayout *buttonRow(
-        const QList<QPushButton *> &left, const QList<QPushButton *> &right);
 
     void keyPressEvent(QKeyEvent *event) override;
 
