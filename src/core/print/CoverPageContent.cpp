@@ -5,12 +5,22 @@
 #include "print/PrintDataCheck.h"
 #include "print/PrintSelection.h"
 #include "print/PrintSums.h"
+#include "proof/PlausibilityCheck.h"
+#include "proof/TripChain.h"
 
 const QString CoverPageContent::makerAddress = QString::fromUtf16(ProgramInfo::makerWebAddress);
 
 QString CoverPageContent::printDateText(QDate today)
 {
     return QStringLiteral("%1.%2.%3").arg(today.day()).arg(today.month()).arg(today.year());
+}
+
+QString CoverPageContent::fingerprintText(const OpenLogbook &logbook, const QDateTime &stand)
+{
+    const int count = logbook.alleFahrten.Count();
+    if (count == 0 || !logbook.clock())
+        return {};
+    return ::fingerprintText(count, TripChain::headValue(logbook.alleFahrten), stand);
 }
 
 CoverPageContent CoverPageContent::populate(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 class OpenLogbook;
@@ -31,9 +32,14 @@ public:
     QString kmP;
     QString kmG;
     QString erklaerung;
+    // "Prüfsumme der Fahrten 1–N: … (Stand …)", below the elements above; empty for none.
+    QString fingerprint;
     bool showDeletedNote = false;
 
     static CoverPageContent populate(
         const OpenLogbook &logbook, const PrintSelection &selection, QDate today);
     static QString printDateText(QDate today);
+    // The newest check value of the logbook as its next save stores it, for every printout;
+    // empty without trips or without a clock (then saves store no check values).
+    static QString fingerprintText(const OpenLogbook &logbook, const QDateTime &stand);
 };

@@ -102,5 +102,9 @@ QList<PageElement> CoverPageLayout::elements(const CoverPageContent &c)
             "durchgestrichen dargestellt, falls vorhanden."));
     deleted.visible = c.showDeletedNote;
     list << deleted;
+    // Below the last box, where the page is empty.
+    PageElement fingerprint = label("fingerprint", 990, 9180, 8655, 255, 8.25, c.fingerprint);
+    fingerprint.visible = !c.fingerprint.isEmpty();
+    list << fingerprint;
     return list;
 }

@@ -1,27 +1,16 @@
 #include "proof/CheckValue.h"
 
-#include <openssl/evp.h>
-
-CheckValue::CheckValue()
-    : m_context(EVP_MD_CTX_new())
-    , m_sha256(EVP_MD_fetch(nullptr, "SHA2-256", nullptr))
-{
-}
-
-CheckValue::~CheckValue()
-{
-    EVP_MD_free(m_sha256);
-    EVP_MD_CTX_free(m_context);
-}
+// The one-call digest: a chain of 32,767 values spends a good part of its time in the
+// generic digest interface's setup otherwise. It is marked deprecated in OpenSSL 3, with no
+// replacement of the same cost.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 quint64 CheckValue::of(QByteArrayView bytes)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!m_context || !m_sha256 || !EVP_DigestInit_ex2(m_context, m_sha256, nullptr)
-        || !EVP_DigestUpdate(m_context, bytes.data(), static_cast<size_t>(bytes.size()))
-        || !EVP_DigestFinal_ex(m_context, digest, &size) || size < 8)
-        qFatal("SHA-256 is not available");
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<size_t>(bytes.size()),
+        digest);
     quint64 value = 0;
     for (int i = 0; i < 8; ++i)
         value = (value << 8) | digest[i];

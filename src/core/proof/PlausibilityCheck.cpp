@@ -14,19 +14,45 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::optional<QDateTime> moment(const QString &date, const QString &time)
+// Minutes since the start of the calendar, counted as local wall-clock time: a logbook's
+// times have no zone, and the checks compare them with each other only. Parsed by hand,
+// since a logbook of 32,767 trips would spend most of its check in Qt's date parsing.
+int digits(QStringView text, qsizetype at, qsizetype count)
 {
-    const QDate d = QDate::fromString(date.trimmed(), u"dd.MM.yyyy"_s);
-    const QTime t = QTime::fromString(time.trimmed(), u"hh:mm"_s);
-    if (!d.isValid() || !t.isValid())
-        return std::nullopt;
-    return QDateTime(d, t);
+    int v = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
 }
 
-std::optional<QDateTime> storedTime(qint64 stamp)
+std::optional<qint64> moment(const QString &date, const QString &time)
 {
-    const QDateTime t = ProofText::moment(stamp);
-    return t.isValid() ? std::optional<QDateTime>(t) : std::nullopt;
+    const QStringView d = QStringView(date).trimmed();
+    const QStringView t = QStringView(time).trimmed();
+    if (d.size() != 10 || d[2] != u'.' || d[5] != u'.' || t.size() != 5 || t[2] != u':')
+        return std::nullopt;
+    const int day = digits(d, 0, 2), month = digits(d, 3, 2), year = digits(d, 6, 4);
+    const int hour = digits(t, 0, 2), minute = digits(t, 3, 2);
+    if (day < 0 || month < 0 || year < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDate(year, month, day).toJulianDay() * 1440 + hour * 60 + minute;
+}
+
+std::optional<qint64> storedTime(qint64 stamp)
+{
+    if (stamp <= 0)
+        return std::nullopt;
+    const int minute = int(stamp / 100 % 100), hour = int(stamp / 10000 % 100);
+    const int day = int(stamp / 1000000 % 100), month = int(stamp / 100000000 % 100);
+    const int year = int(stamp / 10000000000);
+    if (!QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDate(year, month, day).toJulianDay() * 1440 + hour * 60 + minute;
 }
 
 // Whole kilometres, or nothing for a distance that is no plain number.
@@ -102,8 +128,8 @@ void PlausibilityCheck::checkTimes(const Fahrten &fahrten)
 {
     struct Span
     {
-        QDateTime from;
-        QDateTime to;
+        qint64 from;
+        qint64 to;
         const fahrt *trip;
     };
     std::vector<Span> spans;
@@ -122,7 +148,7 @@ void PlausibilityCheck::checkTimes(const Fahrten &fahrten)
             continue;
         }
         spans.push_back(Span { *from, *to, &f });
-        const qint64 minutes = from->secsTo(*to) / 60;
+        const qint64 minutes = *to - *from;
         const auto km = kilometres(f.entfernung());
         if (!km || *km == 0)
             continue;
@@ -204,10 +230,10 @@ void PlausibilityCheck::checkEntryDelays(const Fahrten &fahrten)
             f.abfahrtszeit().trimmed().isEmpty() ? u"23:59"_s : f.abfahrtszeit());
         if (!entry || !departure)
             continue;
-        const qint64 seconds = departure->secsTo(*entry);
-        if (seconds <= qint64(maxEntryDelayDays) * 86400)
+        const qint64 minutes = *entry - *departure;
+        if (minutes <= qint64(maxEntryDelayDays) * 1440)
             continue;
-        const qint64 days = seconds / 86400;
+        const qint64 days = minutes / 1440;
         ++late;
         if (days > longest) {
             longest = days;

@@ -6,6 +6,7 @@
 #include "proof/CheckValue.h"
 #include "storage/Windows1252.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -61,7 +62,7 @@ QString label(const fahrt &f)
 void appendTripInput(QByteArray &in, quint64 previous, QByteArrayView deletions, const fahrt &f)
 {
     const QString number = f.fileNumber() != 0 ? QString::number(f.fileNumber()) : QString();
-    in.clear();
+    in.resize(0); // keeps the buffer for the next trip
     in.append("RTQ-FAHRT-1").append(recordSep);
     appendValue(in, previous);
     in.append(recordSep).append(deletions).append(recordSep);
@@ -82,8 +83,7 @@ void appendTripInput(QByteArray &in, quint64 previous, QByteArrayView deletions,
     appendMoment(in, f.erfasstStamp());
 }
 
-quint64 deletionValue(
-    CheckValue &hash, const fahrt &f, quint64 tripValue, int headID, quint64 headValue)
+quint64 deletionValue(const fahrt &f, quint64 tripValue, int headID, quint64 headValue)
 {
     QByteArray in("RTQ-LOESCHUNG-1");
     in.append(recordSep);
@@ -97,7 +97,7 @@ quint64 deletionValue(
     appendMoment(in, f.delzeitStamp());
     in.append(recordSep).append(QByteArray::number(headID)).append(recordSep);
     appendValue(in, headValue);
-    return hash.of(in);
+    return CheckValue::of(in);
 }
 
 // The deleted trips per newest trip at their deletion: byHead[h] lists positions in ID order.
@@ -122,7 +122,7 @@ std::vector<std::vector<int>> deletionsByHead(const Fahrten &fahrten, bool legac
 void joinDeletions(
     QByteArray &out, const std::vector<int> &positions, const std::vector<quint64> &delkz)
 {
-    out.clear();
+    out.resize(0);
     for (int j : positions) {
         if (!out.isEmpty())
             out.append(',');
@@ -154,7 +154,6 @@ Computed computeAll(const Fahrten &fahrten)
         for (int j : byHead[static_cast<size_t>(h)])
             c.head[static_cast<size_t>(j)] = h;
 
-    CheckValue hash;
     QByteArray input;
     QByteArray deletions;
     for (int k = 1; k <= n; ++k) {
@@ -162,12 +161,12 @@ Computed computeAll(const Fahrten &fahrten)
         if (c.pz[at] == 0) {
             joinDeletions(deletions, byHead[at - 1], c.delkz);
             appendTripInput(input, c.pz[at - 1], deletions, *fahrten.Item(k));
-            c.pz[at] = hash.of(input);
+            c.pz[at] = CheckValue::of(input);
         }
         for (int j : byHead[at]) {
             quint64 &value = c.delkz[static_cast<size_t>(j)];
             if (value == 0)
-                value = deletionValue(hash, *fahrten.Item(j), c.pz[static_cast<size_t>(j)],
+                value = deletionValue(*fahrten.Item(j), c.pz[static_cast<size_t>(j)],
                     numberOf(*fahrten.Item(k), k), c.pz[at]);
         }
     }
@@ -179,21 +178,39 @@ Computed computeAll(const Fahrten &fahrten)
 void appendStoredForm(QByteArray &out, QStringView value)
 {
     const qsizetype start = out.size();
-    Windows1252::appendEncoded(out, value, true);
-    // The separator is written as ","; the line scrambling gives 253..255 back as 32..34.
-    for (qsizetype i = start; i < out.size(); ++i) {
-        const auto b = static_cast<unsigned char>(out[i]);
-        if (b == '|')
-            out[i] = ',';
-        else if (b >= 253)
-            out[i] = static_cast<char>(b - 221);
+    out.resize(start + value.size()); // at most one byte per character
+    char *p = out.data() + start;
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = value[i].unicode();
+        if (c >= 32 && c < 127 && c != u'|') {
+            *p++ = static_cast<char>(c);
+        } else if (c == u'|') {
+            *p++ = ','; // the separator is written as ","
+        } else if (c < 32) {
+            *p++ = ' ';
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && value[i + 1].isLowSurrogate()) {
+            *p++ = '?';
+            ++i;
+        } else {
+            // The line scrambling gives 253..255 back as 32..34.
+            const unsigned char b = Windows1252::fromUnicode(c);
+            *p++ = static_cast<char>(b >= 253 ? b - 221 : b);
+        }
     }
+    out.resize(p - out.constData());
 }
 
 SealResult seal(Fahrten &fahrten, Einstellungen &einstellungen, const QDateTime &now)
 {
     SealResult result;
     const int n = fahrten.Count();
+    // The usual save: everything was sealed by an earlier one.
+    const bool complete = std::all_of(fahrten.begin(), fahrten.end(), [](const fahrt &f) {
+        return f.pzValue() != 0 && (!f.bolIsDeleted() || f.delkzValue() != 0);
+    });
+    if (complete)
+        return result;
     const Computed c = computeAll(fahrten);
     for (int k = 1; k <= n; ++k) {
         const auto at = static_cast<size_t>(k);
@@ -248,7 +265,6 @@ State verify(const Fahrten &fahrten)
     // Each trip's value depends only on stored values, so the two halves run side by side.
     std::vector<char> tripBroken(static_cast<size_t>(n) + 1, 0);
     const auto checkRange = [&](int from, int to) {
-        CheckValue hash;
         QByteArray input;
         QByteArray deletions;
         for (int k = from; k <= to; ++k) {
@@ -258,7 +274,7 @@ State verify(const Fahrten &fahrten)
             const quint64 previous = k > 1 ? fahrten.Item(k - 1)->pzValue() : 0;
             joinDeletions(deletions, byHead[static_cast<size_t>(k) - 1], storedDelkz);
             appendTripInput(input, previous, deletions, f);
-            if (hash.of(input) != f.pzValue())
+            if (CheckValue::of(input) != f.pzValue())
                 tripBroken[static_cast<size_t>(k)] = 1;
         }
     };
@@ -276,7 +292,6 @@ State verify(const Fahrten &fahrten)
         if (fahrten.Item(k)->pzValue() != 0)
             lastSealed = k;
 
-    CheckValue hash;
     for (int k = 1; k <= n; ++k) {
         const fahrt &f = *fahrten.Item(k);
         const QString name = label(f);
@@ -320,7 +335,7 @@ State verify(const Fahrten &fahrten)
         }
         const int head = deletionHead(fahrten, f);
         const bool valid = head >= k
-            && deletionValue(hash, f, f.pzValue(), f.delnachNumber(), fahrten.Item(head)->pzValue())
+            && deletionValue(f, f.pzValue(), f.delnachNumber(), fahrten.Item(head)->pzValue())
                 == f.delkzValue();
         if (!valid)
             add(Break::DeletionChanged,

@@ -30,13 +30,15 @@ bool PrintRun::print(const PrintSelection &selection, bool printCover, int copie
         target.abort();
         return false;
     };
+    const QString fingerprint
+        = CoverPageContent::fingerprintText(m_logbook, QDateTime(m_clock.today(), m_clock.now()));
     for (int copy = 1; copy <= copies; ++copy) {
         int page = 0;
         const auto printed = [&] { return !progress || progress->pagePrinted(++page); };
         if (progress)
             progress->copyStarting(copy, copies, pages);
         frmPrintArea cover;
-        cover.populatePrintArea(m_logbook, selection, m_clock.today());
+        cover.populatePrintArea(m_logbook, selection, m_clock.today(), fingerprint);
         cover.moveAllElementsXPixelToRight(m_logbook);
         bool ok = true;
         if (printCover)
@@ -48,7 +50,7 @@ bool PrintRun::print(const PrintSelection &selection, bool printCover, int copie
             return stop();
 
         frmPrintAreaFahrten trips;
-        ok = trips.setValues(m_logbook, selection, cover.printDate(), target, printed);
+        ok = trips.setValues(m_logbook, selection, cover.printDate(), target, printed, fingerprint);
         if (trips.stopped())
             return stop();
         if (!ok || !target.endDocument())

@@ -8,10 +8,11 @@
 
 #include <QPainter>
 
-void frmPrintArea::populatePrintArea(
-    const OpenLogbook &logbook, const PrintSelection &selection, QDate today)
+void frmPrintArea::populatePrintArea(const OpenLogbook &logbook, const PrintSelection &selection,
+    QDate today, const QString &fingerprint)
 {
     m_content = CoverPageContent::populate(logbook, selection, today);
+    m_content.fingerprint = fingerprint;
     m_elements = CoverPageLayout::elements(m_content);
 }
 

@@ -14,8 +14,9 @@ class PrintSelection;
 class frmPrintArea : public PageForm
 {
 public:
-    void populatePrintArea(
-        const OpenLogbook &logbook, const PrintSelection &selection, QDate today);
+    // `fingerprint`: the logbook's check value line, shown below the other elements.
+    void populatePrintArea(const OpenLogbook &logbook, const PrintSelection &selection, QDate today,
+        const QString &fingerprint = QString());
 
     // Moves every element of a page form (and its grid) by the border shift. An
     // unreadable printLeftBorderSetting becomes "0" first.

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 static_assert(
     frmPrintAreaFahrten::heightTwips - frmPrintAreaFahrten::gridTop == TripPagePass::tableRoom);
@@ -83,7 +84,17 @@ frmPrintAreaFahrten::frmPrintAreaFahrten()
     line.left = 120;
     line.top = 480;
     line.width = 10680 - 120;
-    m_elements << header << line;
+    PageElement fingerprint;
+    fingerprint.name = QStringLiteral("fingerprint");
+    fingerprint.left = 120;
+    fingerprint.top = 510;
+    fingerprint.width = 10680 - 120;
+    fingerprint.height = 200;
+    fingerprint.fontPt = 7.5;
+    fingerprint.alignRight = true;
+    fingerprint.singleLine = true;
+    fingerprint.visible = false;
+    m_elements << header << line << fingerprint;
 
     m_printGrid.setRedraw(false); // never shown in a view
     m_gridFont = tableFont();
@@ -95,18 +106,33 @@ frmPrintAreaFahrten::frmPrintAreaFahrten()
 }
 
 bool frmPrintAreaFahrten::setValues(OpenLogbook &logbook, const PrintSelection &selection,
-    const QString &printDate, PrintTarget &target, const std::function<bool()> &pagePrinted)
+    const QString &printDate, PrintTarget &target, const std::function<bool()> &pagePrinted,
+    const QString &fingerprint)
 {
     m_stopped = false;
     const GridTextMeasure measure(m_gridFont);
-    return TripPagePass::run(logbook, selection, printDate, target.paperHeightTwips(), measure,
-        [&](const TripPage &page) {
-            showPage(page);
-            if (!printPage(logbook, target))
+    // Each page is printed once the next one is known, so the last one can show the
+    // fingerprint.
+    std::optional<TripPage> pending;
+    const auto printPending = [&](bool last) {
+        m_elements[2].text = fingerprint;
+        m_elements[2].visible = last && !fingerprint.isEmpty();
+        showPage(*pending);
+        if (!printPage(logbook, target))
+            return false;
+        m_stopped = pagePrinted && !pagePrinted();
+        return !m_stopped;
+    };
+    const bool ok = TripPagePass::run(logbook, selection, printDate, target.paperHeightTwips(),
+        measure, [&](const TripPage &page) {
+            if (pending && !printPending(false))
                 return false;
-            m_stopped = pagePrinted && !pagePrinted();
-            return !m_stopped;
+            pending = page;
+            return true;
         });
+    if (!ok)
+        return false;
+    return !pending || printPending(true);
 }
 
 int frmPrintAreaFahrten::pageCount(

@@ -25,11 +25,13 @@ public:
 
     frmPrintAreaFahrten();
 
-    // Prints every trip page of the selection, each as a document of its own.
-    // `pagePrinted` is asked after each page whether to go on. False when the target
-    // failed or the run was stopped (then stopped() is true).
+    // Prints every trip page of the selection, each as a document of its own; the last page
+    // shows `fingerprint` between the rule and the table. `pagePrinted` is asked after each
+    // page whether to go on. False when the target failed or the run was stopped (then
+    // stopped() is true).
     bool setValues(OpenLogbook &logbook, const PrintSelection &selection, const QString &printDate,
-        PrintTarget &target, const std::function<bool()> &pagePrinted = {});
+        PrintTarget &target, const std::function<bool()> &pagePrinted = {},
+        const QString &fingerprint = QString());
     bool stopped() const { return m_stopped; }
 
     // The number of trip pages the selection takes on paper of this height.
@@ -49,7 +51,7 @@ public:
 private:
     void paintGrid(QPainter &painter) const;
 
-    QList<PageElement> m_elements; // header and Line1
+    QList<PageElement> m_elements; // header, Line1 and the fingerprint of the last page
     GridModel m_printGrid;
     QFont m_gridFont;
     bool m_stopped = false;
