@@ -46,10 +46,10 @@ protected:
 TEST_F(TripCommandsEntryTest, EntryCommandsAreEnabled)
 {
     start();
-    for (const QString &name :
-        { u"newFahrtMenu"_s, u"mEditFahrt"_s, u"mCopyFahrt"_s, u"newFahrtReihe"_s, u"tbNeueFahrt"_s,
-            u"tbBearbeiten"_s, u"tbDuplizieren"_s, u"tbFahrtenreihe"_s, u"popNewFahrt"_s })
-        EXPECT_TRUE(window->action(name)->isEnabled()) << name.toStdString();
+    const frmMain::Commands &c = window->commands();
+    for (const QAction *a : { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.newFahrtenreihe,
+             window->popupItems().newFahrt })
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
 TEST_F(TripCommandsEntryTest, NewTripFromTheMenuReachesTheList)
@@ -64,7 +64,7 @@ TEST_F(TripCommandsEntryTest, NewTripFromTheMenuReachesTheList)
         field<QComboBox>(d, "ankunftszeit")->setEditText(u"13:00"_s);
         field<QPushButton>(d, "ok")->click();
     });
-    window->action(u"newFahrtMenu"_s)->trigger();
+    window->commands().newFahrt->trigger();
 
     EXPECT_EQ(seenTitle, u"Neue Fahrt eingeben..."_s);
     EXPECT_EQ(seenKey, QString());
@@ -90,7 +90,7 @@ TEST_F(TripCommandsEntryTest, SeriesOpensTheSeriesUse)
 {
     startWithTrips();
     onEntryDialog([](frmEnterFahrt &) {});
-    window->action(u"newFahrtReihe"_s)->trigger();
+    window->commands().newFahrtenreihe->trigger();
     EXPECT_EQ(seenTitle, u"Neue Fahrtenreihe erstellen..."_s);
     EXPECT_TRUE(seenMulti);
     EXPECT_FALSE(lb().multipleFahrten); // reset when the dialog closed
@@ -213,7 +213,7 @@ TEST_F(TripCommandsEntryTest, DuplicateAddsANewTripAndKeepsTheSource)
         field<QComboBox>(d, "ankunftszeit")->setEditText(u"09:00"_s);
         field<QPushButton>(d, "ok")->click();
     });
-    window->action(u"mCopyFahrt"_s)->trigger();
+    window->commands().duplicateFahrt->trigger();
 
     EXPECT_EQ(seenTitle, u"Fahrt bearbeiten"_s);
     EXPECT_EQ(seenKey, QString()); // emptied by the dialog at load
@@ -230,11 +230,11 @@ TEST_F(TripCommandsEntryTest, PopupOffersEditAndDuplicateForAShownTrip)
     lb().alleFahrten.Remove(u"1"_s);
     selectKey(u"2"_s);
     window->prepareFahrtPopup();
-    EXPECT_TRUE(window->action(u"popEdit"_s)->isEnabled());
-    EXPECT_TRUE(window->action(u"popMulti"_s)->isEnabled());
+    EXPECT_TRUE(window->popupItems().edit->isEnabled());
+    EXPECT_TRUE(window->popupItems().duplicate->isEnabled());
     selectKey(u"1"_s);
     window->prepareFahrtPopup();
-    EXPECT_FALSE(window->action(u"popEdit"_s)->isEnabled());
-    EXPECT_FALSE(window->action(u"popMulti"_s)->isEnabled());
-    EXPECT_TRUE(window->action(u"popNewFahrt"_s)->isEnabled());
+    EXPECT_FALSE(window->popupItems().edit->isEnabled());
+    EXPECT_FALSE(window->popupItems().duplicate->isEnabled());
+    EXPECT_TRUE(window->popupItems().newFahrt->isEnabled());
 }

@@ -77,7 +77,7 @@ TEST_F(FileTest, CancelledSaveDialogWritesNothing)
 {
     startWithTrip();
     prompter.queueFile(std::nullopt);
-    window->action(u"save"_s)->trigger();
+    window->commands().save->trigger();
     EXPECT_EQ(prompter.count(), 1);
     EXPECT_TRUE(lb().dieEinstellungen.speicherpfad().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -119,7 +119,7 @@ TEST_F(FileTest, BackupLeavesWorkingFileTitleLastFileAndChangeFlag)
 
     prompter.queueFile(path(u"Sicherung"_s));
     onNextModal([](QDialog *d) { d->findChild<QPushButton *>(u"cmdBackup"_s)->click(); });
-    window->action(u"createBackup"_s)->trigger();
+    window->commands().createBackup->trigger();
     EXPECT_TRUE(QFile::exists(path(u"Sicherung.rtq"_s)));
     EXPECT_EQ(lb().dieEinstellungen.speicherpfad(), working);
     EXPECT_EQ(window->windowTitle(), u"Rutavo | Version 3.0 | 'Auto.rtq'"_s);
@@ -211,7 +211,7 @@ TEST_F(FileTest, NewCancelledInTheModeDialogLeavesAnEmptyStandardLogbook)
     startWithTrip();
     prompter.queueAnswer(Prompter::Answer::No);
     onNextModal([](QDialog *d) { d->reject(); });
-    window->action(u"new"_s)->trigger();
+    window->commands().newLogbook->trigger();
     EXPECT_FALSE(lb().logbookHasValues());
     EXPECT_FALSE(lb().dieEinstellungen.profModus());
     EXPECT_TRUE(list().isFahrtenGridEmpty());

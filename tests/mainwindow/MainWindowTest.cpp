@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -66,31 +68,34 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
         (QStringList {
             u"&Datei"_s, u"&Einstellungen"_s, u"&Bearbeiten"_s, u"E&xtras"_s, u"&?"_s }));
 
+    using C = frmMain::Commands;
     struct Item
     {
+        QAction *C::*command;
         QString name, text, shortcut;
     };
     const QList<Item> items = {
-        { u"new"_s, u"&Neu"_s, u"Ctrl+N"_s },
-        { u"open"_s, u"&Öffnen..."_s, u"Ctrl+O"_s },
-        { u"save"_s, u"&Speichern"_s, u"Ctrl+S"_s },
-        { u"saveAs"_s, u"Speichern &unter..."_s, QString() },
-        { u"print"_s, u"&Drucken"_s, u"Ctrl+D"_s },
-        { u"exit"_s, u"Beenden"_s, QString() },
-        { u"fahrzeughalter"_s, u"Rutavoführer"_s, QString() },
-        { u"menuFahrzeug"_s, u"Fahrzeug"_s, QString() },
-        { u"newFahrtMenu"_s, u"Neue &Fahrt..."_s, u"Ctrl+F"_s },
-        { u"mEditFahrt"_s, u"Fahrt &bearbeiten..."_s, u"Ctrl+B"_s },
-        { u"mCopyFahrt"_s, u"Fahrt &duplizieren..."_s, QString() },
-        { u"mDelFahrt"_s, u"Fahrt löschen..."_s, u"Ctrl+L"_s },
-        { u"newFahrtReihe"_s, u"Neue Fahrten&reihe..."_s, u"Ctrl+R"_s },
-        { u"newVorlage"_s, u"Neue Fahrt&vorlage..."_s, u"Ctrl+V"_s },
-        { u"export"_s, u"Daten E&xportieren"_s, u"Ctrl+X"_s },
-        { u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s, QString() },
-        { u"createBackup"_s, u"Sicherungskopie erstellen"_s, QString() },
-        { u"menuSettings"_s, u"Einstellungen"_s, QString() },
-        { u"help"_s, u"&Hilfe"_s, u"F1"_s },
-        { u"info"_s, u"&Info über Rutavo"_s, u"Ctrl+I"_s },
+        { &C::newLogbook, u"new"_s, u"&Neu"_s, u"Ctrl+N"_s },
+        { &C::open, u"open"_s, u"&Öffnen..."_s, u"Ctrl+O"_s },
+        { &C::save, u"save"_s, u"&Speichern"_s, u"Ctrl+S"_s },
+        { &C::saveAs, u"saveAs"_s, u"Speichern &unter..."_s, QString() },
+        { &C::print, u"print"_s, u"&Drucken"_s, u"Ctrl+D"_s },
+        { &C::exit, u"exit"_s, u"Beenden"_s, QString() },
+        { &C::fahrzeughalter, u"fahrzeughalter"_s, u"Rutavoführer"_s, QString() },
+        { &C::fahrzeug, u"menuFahrzeug"_s, u"Fahrzeug"_s, QString() },
+        { &C::newFahrt, u"newFahrtMenu"_s, u"Neue &Fahrt..."_s, u"Ctrl+F"_s },
+        { &C::editFahrt, u"mEditFahrt"_s, u"Fahrt &bearbeiten..."_s, u"Ctrl+B"_s },
+        { &C::duplicateFahrt, u"mCopyFahrt"_s, u"Fahrt &duplizieren..."_s, QString() },
+        { &C::deleteFahrt, u"mDelFahrt"_s, u"Fahrt löschen..."_s, u"Ctrl+L"_s },
+        { &C::newFahrtenreihe, u"newFahrtReihe"_s, u"Neue Fahrten&reihe..."_s, u"Ctrl+R"_s },
+        { &C::newVorlage, u"newVorlage"_s, u"Neue Fahrt&vorlage..."_s, u"Ctrl+V"_s },
+        { &C::exportData, u"export"_s, u"Daten E&xportieren"_s, u"Ctrl+X"_s },
+        { &C::pruefen, u"pruefen"_s, u"Fahrtenbuch &prüfen..."_s, u"Ctrl+P"_s },
+        { &C::importVorlagen, u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s, QString() },
+        { &C::createBackup, u"createBackup"_s, u"Sicherungskopie erstellen"_s, QString() },
+        { &C::settings, u"menuSettings"_s, u"Einstellungen"_s, QString() },
+        { &C::help, u"help"_s, u"&Hilfe"_s, u"F1"_s },
+        { &C::info, u"info"_s, u"&Info über Rutavo"_s, u"Ctrl+I"_s },
     };
     QStringList inMenus;
     for (QAction *m : w.menuBar()->actions()) {
@@ -100,37 +105,64 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
     EXPECT_EQ(inMenus.join(u' '),
         u"new open - save saveAs - print - exit fahrzeughalter menuFahrzeug newFahrtMenu "
         u"mEditFahrt "
-        u"mCopyFahrt mDelFahrt - newFahrtReihe - newVorlage export - vorlagenImport - createBackup "
+        u"mCopyFahrt mDelFahrt - newFahrtReihe - newVorlage export pruefen - vorlagenImport - "
+        u"createBackup "
         u"- "
         u"menuSettings help - info"_s);
     for (const Item &i : items) {
-        QAction *a = w.action(i.name);
+        QAction *a = w.commands().*i.command;
         ASSERT_NE(a, nullptr) << i.name.toStdString();
+        EXPECT_EQ(a->objectName(), i.name);
         EXPECT_EQ(a->text(), i.text);
         EXPECT_EQ(a->shortcut().toString(), i.shortcut) << i.name.toStdString();
+        // The toolbar's icons stay out of the menus.
+        EXPECT_TRUE(a->icon().isNull() || !a->isIconVisibleInMenu()) << i.name.toStdString();
     }
-    for (const QString &name :
-        { u"newFahrtMenu"_s, u"mEditFahrt"_s, u"mCopyFahrt"_s, u"newFahrtReihe"_s })
-        EXPECT_TRUE(w.action(name)->isEnabled()) << name.toStdString();
-    EXPECT_TRUE(w.action(u"mDelFahrt"_s)->isEnabled());
+    const frmMain::Commands &c = w.commands();
+    for (const QAction *a :
+        { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.newFahrtenreihe, c.deleteFahrt })
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
-TEST_F(MainWindowTest, ToolbarHasNineCaptionedButtonsWithIcons)
+TEST_F(MainWindowTest, ToolbarButtonsRunTheMenuCommandsUnderShorterCaptions)
 {
     frmMain &w = start();
+    const frmMain::Commands &c = w.commands();
+    EXPECT_EQ(w.toolbar()->actions(),
+        (QList<QAction *> { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.deleteFahrt,
+            c.newFahrtenreihe, w.toolbar()->actions().at(5), c.open, c.save, c.print }));
     QStringList captions;
+    QStringList toolTips;
     for (QAction *a : w.toolbar()->actions()) {
-        captions << (a->isSeparator() ? u"|"_s : a->text());
-        if (!a->isSeparator()) {
-            EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
-            EXPECT_FALSE(a->icon().pixmap(24, 24).isNull()) << a->text().toStdString();
+        if (a->isSeparator()) {
+            captions << u"|"_s;
+            continue;
         }
+        const auto *button = qobject_cast<QToolButton *>(w.toolbar()->widgetForAction(a));
+        ASSERT_NE(button, nullptr);
+        captions << button->text();
+        toolTips << button->toolTip();
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+        EXPECT_FALSE(a->icon().pixmap(24, 24).isNull()) << a->text().toStdString();
     }
     EXPECT_EQ(captions.join(u','),
         u"Neue Fahrt,Fahrt bearbeiten,Fahrt duplizieren,Fahrt löschen,Fahrtenreihe,|,"
         u"Öffnen,Speichern,Drucken"_s);
+    EXPECT_EQ(toolTips.join(u','),
+        u"Neue Fahrt anlegen,Fahrt bearbeiten,Fahrt duplizieren,Fahrt löschen,Fahrtenreihe,"
+        u"Öffnen,Speichern,Drucken"_s);
     EXPECT_EQ(w.toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-    EXPECT_EQ(w.action(u"tbNeueFahrt"_s)->toolTip(), u"Neue Fahrt anlegen"_s);
+}
+
+TEST_F(MainWindowTest, CtrlPStartsTheLogbookCheck)
+{
+    frmMain &w = start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy spy(w.commands().pruefen, &QAction::triggered);
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(w.commands().pruefen->isEnabled());
 }
 
 TEST_F(MainWindowTest, TitleNamesTheFileAfterTheLastSeparator)

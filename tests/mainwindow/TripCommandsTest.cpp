@@ -23,7 +23,7 @@ TEST_F(DeleteTest, AskedAndConfirmedRemovesTheRowAndCountsAsAChange)
     startWithTrips();
     selectKey(u"2"_s);
     prompter.queueAnswer(Prompter::Answer::Ok);
-    window->action(u"mDelFahrt"_s)->trigger();
+    window->commands().deleteFahrt->trigger();
 
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().text, deleteQuestion);
@@ -120,7 +120,7 @@ TEST_F(DeleteTest, PopupEnablesTripItemsOnlyForAShownTrip)
 {
     startWithTrips(true);
     lb().alleFahrten.Remove(u"1"_s);
-    QAction *popDelete = window->action(u"popDelete"_s);
+    QAction *popDelete = window->popupItems().deleteFahrt;
 
     selectKey(u"2"_s);
     GridView &view = list().view();
@@ -137,9 +137,20 @@ TEST_F(DeleteTest, PopupEnablesTripItemsOnlyForAShownTrip)
     window->prepareFahrtPopup();
     EXPECT_FALSE(popDelete->isEnabled());
     // Edit and duplicate wait for the entry dialog; "Neue Fahrt anlegen" follows it too.
-    EXPECT_EQ(window->action(u"popEdit"_s)->isEnabled(), false);
-    EXPECT_EQ(
-        window->action(u"popNewFahrt"_s)->isEnabled(), TripCommands::entryCommandsAvailable());
+    EXPECT_EQ(window->popupItems().edit->isEnabled(), false);
+    EXPECT_TRUE(window->popupItems().newFahrt->isEnabled());
+}
+
+TEST_F(DeleteTest, PopupItemRunsTheDeleteCommand)
+{
+    startWithTrips();
+    selectKey(u"2"_s);
+    window->prepareFahrtPopup();
+    prompter.queueAnswer(Prompter::Answer::Cancel);
+    window->popupItems().deleteFahrt->trigger();
+    ASSERT_EQ(prompter.count(), 1);
+    EXPECT_EQ(prompter.last().text, deleteQuestion);
+    EXPECT_NE(lb().alleFahrten.Item(u"2"_s), nullptr);
 }
 
 TEST_F(DeleteTest, DeletingTheOnlyTripEmptiesTheList)

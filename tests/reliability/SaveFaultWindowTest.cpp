@@ -65,9 +65,9 @@ TEST_P(SaveFaultWindow, FailureIsShownAndTheLogbookStaysUnsaved)
     if (c.saveAsToFolder) {
         QDir(dir.path()).mkdir(QStringLiteral("Ordner.rtq"));
         prompter.queueFile(dir.filePath(QStringLiteral("Ordner.rtq")));
-        window.action(QStringLiteral("saveAs"))->trigger();
+        window.commands().saveAs->trigger();
     } else {
-        window.action(QStringLiteral("save"))->trigger();
+        window.commands().save->trigger();
     }
     faultfs::disarm();
 

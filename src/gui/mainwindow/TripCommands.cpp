@@ -9,11 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-bool TripCommands::entryCommandsAvailable()
-{
-    return true;
-}
-
 namespace {
 
 // The entry dialog works on the members editFahrtKey and multipleFahrten set just before.
@@ -81,8 +76,6 @@ void TripCommands::duplicateSelectedFahrt()
 
 void TripCommands::gridDoubleClicked()
 {
-    if (!entryCommandsAvailable())
-        return;
     m_window.logbook().globalHasChanged = true;
     editSelectedFahrt();
 }

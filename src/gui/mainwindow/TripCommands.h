@@ -12,10 +12,6 @@ public:
     {
     }
 
-    // Whether new trip, new series, edit and duplicate can run; the window keeps
-    // their menu items, buttons, popup items and keys disabled while this is false.
-    static bool entryCommandsAvailable();
-
     // New trip (false) or new trip series (true).
     void showEntryDialog(bool multipleFahrten);
     void editSelectedFahrt();

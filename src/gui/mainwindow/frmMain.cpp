@@ -72,12 +72,15 @@ frmMain::frmMain(Prompter &prompter, const Clock &clock, const QString &settings
     m_tripCommands = std::make_unique<TripCommands>(*this);
     m_fileCommands = std::make_unique<FileCommands>(*this);
 
-    createActions();
+    createFileCommands();
+    createSettingsCommands();
+    createEditCommands();
+    createExtrasCommands();
+    createHelpCommands();
     createMenus();
     createToolbar();
     createPopup();
     connectTripList();
-    updateCommandEnabling();
 
     connect(m_statusBar, &MainStatusBar::modePanelClicked, this, &frmMain::showModeExplanation);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::commitData);
@@ -116,173 +119,115 @@ void frmMain::startUp()
     m_logbook.globalHasChanged = false;
 }
 
-QAction *frmMain::addAction(const QString &name, const QString &text, void (frmMain::*slot)())
+template <typename Run>
+QAction *frmMain::newCommand(
+    const QString &name, const QString &text, const QKeySequence &shortcut, Run run)
 {
     auto *action = new QAction(text, this);
     action->setObjectName(name);
-    if (slot)
-        connect(action, &QAction::triggered, this, slot);
-    m_actions.insert(name, action);
+    // Window-wide, so Ctrl+V and Ctrl+X reach their commands wherever the focus is.
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, run);
     return action;
 }
 
-void frmMain::createActions()
+void frmMain::createFileCommands()
 {
     FileCommands &files = *m_fileCommands;
-    TripCommands &trips = *m_tripCommands;
-    const auto on = [this](QAction *a, auto &&f) { connect(a, &QAction::triggered, this, f); };
-
-    // Datei
-    on(addAction(u"new"_s, u"&Neu"_s), [&files] { files.newLogbook(); });
-    on(addAction(u"open"_s, u"&Öffnen..."_s), [&files] { files.openLogbookFile(); });
-    on(addAction(u"save"_s, u"&Speichern"_s), [&files] { files.doSave(false, false); });
-    on(addAction(u"saveAs"_s, u"Speichern &unter..."_s), [&files] { files.doSave(true, false); });
-    on(addAction(u"print"_s, u"&Drucken"_s), [this] {
+    Commands &c = m_commands;
+    c.newLogbook = newCommand(
+        u"new"_s, u"&Neu"_s, QKeySequence(Qt::CTRL | Qt::Key_N), [&files] { files.newLogbook(); });
+    c.open = newCommand(u"open"_s, u"&Öffnen..."_s, QKeySequence(Qt::CTRL | Qt::Key_O),
+        [&files] { files.openLogbookFile(); });
+    c.save = newCommand(u"save"_s, u"&Speichern"_s, QKeySequence(Qt::CTRL | Qt::Key_S),
+        [&files] { files.doSave(false, false); });
+    c.saveAs = newCommand(
+        u"saveAs"_s, u"Speichern &unter..."_s, {}, [&files] { files.doSave(true, false); });
+    c.print = newCommand(u"print"_s, u"&Drucken"_s, QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
         showPrintDialog(
             m_logbook, m_prompter, m_clock, frmSettings::fileWriter(m_settingsFilePath), this);
     });
-    addAction(u"exit"_s, u"Beenden"_s, nullptr);
-    on(action(u"exit"_s), [this] { exitApplication(); });
-    // Einstellungen
-    addAction(u"fahrzeughalter"_s, u"Rutavoführer"_s, &frmMain::showPersonKFZ);
-    addAction(u"menuFahrzeug"_s, u"Fahrzeug"_s, &frmMain::showPersonKFZ);
-    // Bearbeiten
-    on(addAction(u"newFahrtMenu"_s, u"Neue &Fahrt..."_s),
-        [&trips] { trips.showEntryDialog(false); });
-    on(addAction(u"mEditFahrt"_s, u"Fahrt &bearbeiten..."_s),
-        [&trips] { trips.editSelectedFahrt(); });
-    on(addAction(u"mCopyFahrt"_s, u"Fahrt &duplizieren..."_s),
+    c.exit = newCommand(u"exit"_s, u"Beenden"_s, {}, [this] { exitApplication(); });
+}
+
+void frmMain::createSettingsCommands()
+{
+    m_commands.fahrzeughalter
+        = newCommand(u"fahrzeughalter"_s, u"Rutavoführer"_s, {}, &frmMain::showPersonKFZ);
+    m_commands.fahrzeug = newCommand(u"menuFahrzeug"_s, u"Fahrzeug"_s, {}, &frmMain::showPersonKFZ);
+}
+
+void frmMain::createEditCommands()
+{
+    TripCommands &trips = *m_tripCommands;
+    Commands &c = m_commands;
+    c.newFahrt = newCommand(u"newFahrtMenu"_s, u"Neue &Fahrt..."_s,
+        QKeySequence(Qt::CTRL | Qt::Key_F), [&trips] { trips.showEntryDialog(false); });
+    c.editFahrt = newCommand(u"mEditFahrt"_s, u"Fahrt &bearbeiten..."_s,
+        QKeySequence(Qt::CTRL | Qt::Key_B), [&trips] { trips.editSelectedFahrt(); });
+    c.duplicateFahrt = newCommand(u"mCopyFahrt"_s, u"Fahrt &duplizieren..."_s, {},
         [&trips] { trips.duplicateSelectedFahrt(); });
-    on(addAction(u"mDelFahrt"_s, u"Fahrt löschen..."_s), [&trips] { trips.deleteSelectedFahrt(); });
-    on(addAction(u"newFahrtReihe"_s, u"Neue Fahrten&reihe..."_s),
-        [&trips] { trips.showEntryDialog(true); });
-    on(addAction(u"newVorlage"_s, u"Neue Fahrt&vorlage..."_s), [this] {
-        frmFahrtVorlagen dlg(m_logbook, m_prompter, this);
-        dlg.exec();
-    });
-    // Extras
-    on(addAction(u"export"_s, u"Daten E&xportieren"_s),
-        [this] { showExportDialog(m_logbook, m_prompter, this); });
-    on(addAction(u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s),
+    c.deleteFahrt = newCommand(u"mDelFahrt"_s, u"Fahrt löschen..."_s,
+        QKeySequence(Qt::CTRL | Qt::Key_L), [&trips] { trips.deleteSelectedFahrt(); });
+    c.newFahrtenreihe = newCommand(u"newFahrtReihe"_s, u"Neue Fahrten&reihe..."_s,
+        QKeySequence(Qt::CTRL | Qt::Key_R), [&trips] { trips.showEntryDialog(true); });
+    c.newVorlage = newCommand(
+        u"newVorlage"_s, u"Neue Fahrt&vorlage..."_s, QKeySequence(Qt::CTRL | Qt::Key_V), [this] {
+            frmFahrtVorlagen dlg(m_logbook, m_prompter, this);
+            dlg.exec();
+        });
+}
+
+void frmMain::createExtrasCommands()
+{
+    Commands &c = m_commands;
+    c.exportData
+        = newCommand(u"export"_s, u"Daten E&xportieren"_s, QKeySequence(Qt::CTRL | Qt::Key_X),
+            [this] { showExportDialog(m_logbook, m_prompter, this); });
+    c.pruefen = newCommand(u"pruefen"_s, u"Fahrtenbuch &prüfen..."_s,
+        QKeySequence(Qt::CTRL | Qt::Key_P), &frmMain::showPruefbericht);
+    c.importVorlagen = newCommand(u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s, {},
         [this] { showVorlagenImport(m_logbook, m_prompter, this); });
-    on(addAction(u"createBackup"_s, u"Sicherungskopie erstellen"_s),
-        [&files] { files.showBackupDialog(); });
-    addAction(u"menuSettings"_s, u"Einstellungen"_s, &frmMain::showAppSettings);
-    // ?
-    addAction(u"help"_s, u"&Hilfe"_s, &frmMain::showHelp);
-    addAction(u"info"_s, u"&Info über Rutavo"_s, &frmMain::showInfo);
+    c.createBackup = newCommand(u"createBackup"_s, u"Sicherungskopie erstellen"_s, {},
+        [this] { m_fileCommands->showBackupDialog(); });
+    c.settings = newCommand(u"menuSettings"_s, u"Einstellungen"_s, {}, &frmMain::showAppSettings);
+}
 
-    const struct
-    {
-        const char16_t *name;
-        QKeySequence key;
-    } shortcuts[] = {
-        { u"new", QKeySequence(Qt::CTRL | Qt::Key_N) },
-        { u"open", QKeySequence(Qt::CTRL | Qt::Key_O) },
-        { u"save", QKeySequence(Qt::CTRL | Qt::Key_S) },
-        { u"print", QKeySequence(Qt::CTRL | Qt::Key_D) },
-        { u"newFahrtMenu", QKeySequence(Qt::CTRL | Qt::Key_F) },
-        { u"mEditFahrt", QKeySequence(Qt::CTRL | Qt::Key_B) },
-        { u"mDelFahrt", QKeySequence(Qt::CTRL | Qt::Key_L) },
-        { u"newFahrtReihe", QKeySequence(Qt::CTRL | Qt::Key_R) },
-        { u"newVorlage", QKeySequence(Qt::CTRL | Qt::Key_V) },
-        { u"export", QKeySequence(Qt::CTRL | Qt::Key_X) },
-        { u"help", QKeySequence(Qt::Key_F1) },
-        { u"info", QKeySequence(Qt::CTRL | Qt::Key_I) },
-    };
-    for (const auto &s : shortcuts) {
-        QAction *a = action(QString::fromUtf16(s.name));
-        a->setShortcut(s.key);
-        // Window-wide, so Ctrl+V and Ctrl+X reach their commands wherever the focus is.
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-
-    // Toolbar buttons, captioned as on the bar.
-    on(addAction(u"tbNeueFahrt"_s, u"Neue Fahrt"_s), [&trips] { trips.showEntryDialog(false); });
-    action(u"tbNeueFahrt"_s)->setToolTip(u"Neue Fahrt anlegen"_s);
-    on(addAction(u"tbBearbeiten"_s, u"Fahrt bearbeiten"_s),
-        [&trips] { trips.editSelectedFahrt(); });
-    on(addAction(u"tbDuplizieren"_s, u"Fahrt duplizieren"_s),
-        [&trips] { trips.duplicateSelectedFahrt(); });
-    on(addAction(u"tbLoeschen"_s, u"Fahrt löschen"_s), [&trips] { trips.deleteSelectedFahrt(); });
-    on(addAction(u"tbFahrtenreihe"_s, u"Fahrtenreihe"_s),
-        [&trips] { trips.showEntryDialog(true); });
-    on(addAction(u"tbOeffnen"_s, u"Öffnen"_s), [&files] { files.openLogbookFile(); });
-    on(addAction(u"tbSpeichern"_s, u"Speichern"_s), [&files] { files.doSave(false, false); });
-    on(addAction(u"tbDrucken"_s, u"Drucken"_s), [this] { action(u"print"_s)->trigger(); });
-    const struct
-    {
-        const char16_t *name;
-        const char16_t *theme;
-        const char16_t *file;
-    } icons[] = {
-        { u"tbNeueFahrt", u"document-new", u"neue-fahrt" },
-        { u"tbBearbeiten", u"document-edit", u"fahrt-bearbeiten" },
-        { u"tbDuplizieren", u"edit-copy", u"fahrt-duplizieren" },
-        { u"tbLoeschen", u"edit-delete", u"fahrt-loeschen" },
-        { u"tbFahrtenreihe", u"view-calendar", u"fahrtenreihe" },
-        { u"tbOeffnen", u"document-open", u"oeffnen" },
-        { u"tbSpeichern", u"document-save", u"speichern" },
-        { u"tbDrucken", u"document-print", u"drucken" },
-    };
-    for (const auto &i : icons)
-        action(QString::fromUtf16(i.name))
-            ->setIcon(toolbarIcon(QString::fromUtf16(i.theme), QString::fromUtf16(i.file)));
-
-    // Popup of the trip list.
-    on(addAction(u"popEdit"_s, u"Bearbeiten"_s), [&trips] { trips.editSelectedFahrt(); });
-    on(addAction(u"popMulti"_s, u"Duplizieren"_s), [&trips] { trips.duplicateSelectedFahrt(); });
-    on(addAction(u"popDelete"_s, u"Löschen"_s), [&trips] { trips.deleteSelectedFahrt(); });
-    on(addAction(u"popNewFahrt"_s, u"Neue Fahrt anlegen"_s),
-        [&trips] { trips.showEntryDialog(false); });
+void frmMain::createHelpCommands()
+{
+    m_commands.help
+        = newCommand(u"help"_s, u"&Hilfe"_s, QKeySequence(Qt::Key_F1), &frmMain::showHelp);
+    m_commands.info = newCommand(
+        u"info"_s, u"&Info über Rutavo"_s, QKeySequence(Qt::CTRL | Qt::Key_I), &frmMain::showInfo);
 }
 
 void frmMain::createMenus()
 {
     QMenuBar *bar = menuBar();
-    const auto menu = [bar](const QString &name, const QString &title) {
-        QMenu *m = bar->addMenu(title);
-        m->setObjectName(name);
-        return m;
-    };
-    QMenu *datei = menu(u"mnuDatei"_s, u"&Datei"_s);
-    datei->addAction(action(u"new"_s));
-    datei->addAction(action(u"open"_s));
-    datei->addSeparator();
-    datei->addAction(action(u"save"_s));
-    datei->addAction(action(u"saveAs"_s));
-    datei->addSeparator();
-    datei->addAction(action(u"print"_s));
-    datei->addSeparator();
-    datei->addAction(action(u"exit"_s));
-
-    QMenu *einstellungen = menu(u"mnuEinstellungen"_s, u"&Einstellungen"_s);
-    einstellungen->addAction(action(u"fahrzeughalter"_s));
-    einstellungen->addAction(action(u"menuFahrzeug"_s));
-
-    QMenu *bearbeiten = menu(u"mnuBearbeiten"_s, u"&Bearbeiten"_s);
-    bearbeiten->addAction(action(u"newFahrtMenu"_s));
-    bearbeiten->addAction(action(u"mEditFahrt"_s));
-    bearbeiten->addAction(action(u"mCopyFahrt"_s));
-    bearbeiten->addAction(action(u"mDelFahrt"_s));
-    bearbeiten->addSeparator();
-    bearbeiten->addAction(action(u"newFahrtReihe"_s));
-    bearbeiten->addSeparator();
-    bearbeiten->addAction(action(u"newVorlage"_s));
-
-    QMenu *extras = menu(u"mnuExtras"_s, u"E&xtras"_s);
-    extras->addAction(action(u"export"_s));
-    extras->addSeparator();
-    extras->addAction(action(u"vorlagenImport"_s));
-    extras->addSeparator();
-    extras->addAction(action(u"createBackup"_s));
-    extras->addSeparator();
-    extras->addAction(action(u"menuSettings"_s));
-
-    QMenu *hilfe = menu(u"mnuHilfe"_s, u"&?"_s);
-    hilfe->addAction(action(u"help"_s));
-    hilfe->addSeparator();
-    hilfe->addAction(action(u"info"_s));
+    const auto menu
+        = [bar](const QString &name, const QString &title, std::initializer_list<QAction *> items) {
+              QMenu *m = bar->addMenu(title);
+              m->setObjectName(name);
+              // nullptr stands for a separator.
+              for (QAction *item : items) {
+                  if (item)
+                      m->addAction(item);
+                  else
+                      m->addSeparator();
+              }
+          };
+    const Commands &c = m_commands;
+    menu(u"mnuDatei"_s, u"&Datei"_s,
+        { c.newLogbook, c.open, nullptr, c.save, c.saveAs, nullptr, c.print, nullptr, c.exit });
+    menu(u"mnuEinstellungen"_s, u"&Einstellungen"_s, { c.fahrzeughalter, c.fahrzeug });
+    menu(u"mnuBearbeiten"_s, u"&Bearbeiten"_s,
+        { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.deleteFahrt, nullptr, c.newFahrtenreihe,
+            nullptr, c.newVorlage });
+    menu(u"mnuExtras"_s, u"E&xtras"_s,
+        { c.exportData, c.pruefen, nullptr, c.importVorlagen, nullptr, c.createBackup, nullptr,
+            c.settings });
+    menu(u"mnuHilfe"_s, u"&?"_s, { c.help, nullptr, c.info });
 }
 
 void frmMain::createToolbar()
@@ -294,24 +239,65 @@ void frmMain::createToolbar()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(24, 24));
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (const QString &name : { u"tbNeueFahrt"_s, u"tbBearbeiten"_s, u"tbDuplizieren"_s,
-             u"tbLoeschen"_s, u"tbFahrtenreihe"_s })
-        m_toolbar->addAction(action(name));
-    m_toolbar->addSeparator();
-    for (const QString &name : { u"tbOeffnen"_s, u"tbSpeichern"_s, u"tbDrucken"_s })
-        m_toolbar->addAction(action(name));
+
+    // The buttons carry shorter captions than the menu items; tooltips repeat the caption
+    // unless given, and the menus stay without icons.
+    const Commands &c = m_commands;
+    const struct
+    {
+        QAction *command;
+        const char16_t *caption;
+        const char16_t *toolTip;
+        const char16_t *theme;
+        const char16_t *file;
+    } buttons[] = {
+        { c.newFahrt, u"Neue Fahrt", u"Neue Fahrt anlegen", u"document-new", u"neue-fahrt" },
+        { c.editFahrt, u"Fahrt bearbeiten", nullptr, u"document-edit", u"fahrt-bearbeiten" },
+        { c.duplicateFahrt, u"Fahrt duplizieren", nullptr, u"edit-copy", u"fahrt-duplizieren" },
+        { c.deleteFahrt, u"Fahrt löschen", nullptr, u"edit-delete", u"fahrt-loeschen" },
+        { c.newFahrtenreihe, u"Fahrtenreihe", nullptr, u"view-calendar", u"fahrtenreihe" },
+        { nullptr, nullptr, nullptr, nullptr, nullptr },
+        { c.open, u"Öffnen", nullptr, u"document-open", u"oeffnen" },
+        { c.save, u"Speichern", nullptr, u"document-save", u"speichern" },
+        { c.print, u"Drucken", nullptr, u"document-print", u"drucken" },
+    };
+    for (const auto &b : buttons) {
+        if (!b.command) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        const QString caption = QString::fromUtf16(b.caption);
+        b.command->setIconText(caption);
+        b.command->setToolTip(b.toolTip ? QString::fromUtf16(b.toolTip) : caption);
+        b.command->setIcon(toolbarIcon(QString::fromUtf16(b.theme), QString::fromUtf16(b.file)));
+        b.command->setIconVisibleInMenu(false);
+        m_toolbar->addAction(b.command);
+    }
 }
 
 void frmMain::createPopup()
 {
+    const auto item = [this](const QString &name, const QString &text, QAction *command) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, command, &QAction::trigger);
+        return a;
+    };
+    const Commands &c = m_commands;
+    PopupItems &p = m_popupItems;
+    p.edit = item(u"popEdit"_s, u"Bearbeiten"_s, c.editFahrt);
+    p.duplicate = item(u"popMulti"_s, u"Duplizieren"_s, c.duplicateFahrt);
+    p.deleteFahrt = item(u"popDelete"_s, u"Löschen"_s, c.deleteFahrt);
+    p.newFahrt = item(u"popNewFahrt"_s, u"Neue Fahrt anlegen"_s, c.newFahrt);
+
     m_popFahrt = new QMenu(this);
     m_popFahrt->setObjectName(u"popFahrt"_s);
-    m_popFahrt->addAction(action(u"popEdit"_s));
-    m_popFahrt->addAction(action(u"popMulti"_s));
+    m_popFahrt->addAction(p.edit);
+    m_popFahrt->addAction(p.duplicate);
     m_popFahrt->addSeparator();
-    m_popFahrt->addAction(action(u"popDelete"_s));
+    m_popFahrt->addAction(p.deleteFahrt);
     m_popFahrt->addSeparator();
-    m_popFahrt->addAction(action(u"popNewFahrt"_s));
+    m_popFahrt->addAction(p.newFahrt);
 }
 
 void frmMain::connectTripList()
@@ -325,8 +311,7 @@ void frmMain::connectTripList()
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (TripCommands::entryCommandsAvailable())
-                m_tripCommands->editSelectedFahrt();
+            m_tripCommands->editSelectedFahrt();
             break;
         default:
             break;
@@ -343,29 +328,14 @@ void frmMain::connectTripList()
         });
 }
 
-void frmMain::updateCommandEnabling()
-{
-    // New trip, series, edit and duplicate come with the trip entry dialog.
-    const bool entry = TripCommands::entryCommandsAvailable();
-    for (const QString &name :
-        { u"newFahrtMenu"_s, u"mEditFahrt"_s, u"mCopyFahrt"_s, u"newFahrtReihe"_s, u"tbNeueFahrt"_s,
-            u"tbBearbeiten"_s, u"tbDuplizieren"_s, u"tbFahrtenreihe"_s, u"popNewFahrt"_s })
-        action(name)->setEnabled(entry);
-}
-
-void frmMain::setFahrtPopupEnabled(bool enabled)
-{
-    const bool entry = TripCommands::entryCommandsAvailable();
-    action(u"popEdit"_s)->setEnabled(enabled && entry);
-    action(u"popMulti"_s)->setEnabled(enabled && entry);
-    action(u"popDelete"_s)->setEnabled(enabled);
-}
-
 void frmMain::prepareFahrtPopup()
 {
     const int row = m_tripList->selectedTripRow();
-    setFahrtPopupEnabled(
-        !m_tripList->isFahrtenGridEmpty() && row >= 1 && !m_tripList->containsRowDeletedFahrt(row));
+    const bool onShownTrip = !m_tripList->isFahrtenGridEmpty() && row >= 1
+        && !m_tripList->containsRowDeletedFahrt(row);
+    const PopupItems &p = m_popupItems;
+    for (QAction *item : { p.edit, p.duplicate, p.deleteFahrt })
+        item->setEnabled(onShownTrip);
 }
 
 // --- LogbookListener ---------------------------------------------------------------
@@ -536,6 +506,8 @@ void frmMain::showAppSettings()
     frmAppSettings dlg(m_logbook, m_prompter, m_settingsFilePath, this);
     dlg.exec();
 }
+
+void frmMain::showPruefbericht() { }
 
 // --- Layout ------------------------------------------------------------------------
 

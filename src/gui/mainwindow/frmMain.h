@@ -3,7 +3,6 @@
 #include "model/LogbookListener.h"
 #include "model/OpenLogbook.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
@@ -13,6 +12,7 @@ class HelpWindow;
 class MainStatusBar;
 class Prompter;
 class QAction;
+class QKeySequence;
 class QMenu;
 class QSessionManager;
 class QToolBar;
@@ -21,13 +21,56 @@ class TripList;
 
 // The main window: owns the open logbook and the application settings in memory,
 // shows the trip list, the status bar and the title, and starts every command.
-// Menu items, toolbar buttons and popup items are QActions named after their controls
-// (new, open, save, ..., popEdit, popDelete; toolbar buttons tbNeueFahrt ... tbDrucken).
+// Each command is one QAction, shared by its menu item and toolbar button.
 class frmMain : public QMainWindow, public LogbookListener
 {
     Q_OBJECT
 
 public:
+    // The commands, grouped by menu. The objectNames are those of the menu items
+    // (new, open, save, ..., mEditFahrt, ..., info).
+    struct Commands
+    {
+        // Datei
+        QAction *newLogbook = nullptr;
+        QAction *open = nullptr;
+        QAction *save = nullptr;
+        QAction *saveAs = nullptr;
+        QAction *print = nullptr;
+        QAction *exit = nullptr;
+        // Einstellungen
+        QAction *fahrzeughalter = nullptr;
+        QAction *fahrzeug = nullptr;
+        // Bearbeiten
+        QAction *newFahrt = nullptr;
+        QAction *editFahrt = nullptr;
+        QAction *duplicateFahrt = nullptr;
+        QAction *deleteFahrt = nullptr;
+        QAction *newFahrtenreihe = nullptr;
+        QAction *newVorlage = nullptr;
+        // Extras
+        QAction *exportData = nullptr;
+        QAction *pruefen = nullptr;
+        QAction *importVorlagen = nullptr;
+        QAction *createBackup = nullptr;
+        QAction *settings = nullptr;
+        // ?
+        QAction *help = nullptr;
+        QAction *info = nullptr;
+    };
+
+    // The trip list's popup has captions of its own and offers edit, duplicate and
+    // delete only over a shown trip, while the menu keeps them to explain a refusal;
+    // so its items are actions of their own, each running the command named in
+    // the comment (objectNames popEdit, popMulti, popDelete, popNewFahrt).
+    struct PopupItems
+    {
+        QAction *edit = nullptr; // editFahrt
+        QAction *duplicate = nullptr; // duplicateFahrt
+        QAction *deleteFahrt = nullptr; // deleteFahrt
+        QAction *newFahrt = nullptr; // newFahrt
+    };
+
     // Start-up runs here: the settings file at `settingsFilePath` is read, an empty
     // logbook set up and, unless switched off, the last logbook reopened quietly.
     // With a `startFile` (named on the command line) the last logbook is not reopened;
@@ -45,7 +88,8 @@ public:
     TripCommands &tripCommands() { return *m_tripCommands; }
     FileCommands &fileCommands() { return *m_fileCommands; }
     MainStatusBar &statusPanels() { return *m_statusBar; }
-    QAction *action(const QString &name) const { return m_actions.value(name); }
+    const Commands &commands() const { return m_commands; }
+    const PopupItems &popupItems() const { return m_popupItems; }
     QMenu *fahrtPopup() const { return m_popFahrt; }
     QToolBar *toolbar() const { return m_toolbar; }
     HelpWindow *helpWindow() const { return m_help; }
@@ -73,22 +117,27 @@ public:
     void showModeExplanation();
     // `text`, an empty line and the offer to explain the modes (title "Nicht verfügbar").
     void showModeInfoBox(const QString &text);
-    // Enables "Bearbeiten", "Duplizieren" and "Löschen" of the popup together.
-    void setFahrtPopupEnabled(bool enabled);
-    // The enabling the popup gets when it opens over the selected row.
+    // The only enabling there is, done as the popup opens: the commands themselves stay
+    // enabled (each checks the selection when it runs); the popup's edit, duplicate and
+    // delete follow the selected row.
     void prepareFahrtPopup();
 
     void showHelp();
     void showInfo();
     void showPersonKFZ();
     void showAppSettings();
+    void showPruefbericht();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createActions();
+    void createFileCommands();
+    void createSettingsCommands();
+    void createEditCommands();
+    void createExtrasCommands();
+    void createHelpCommands();
     void createMenus();
     void createToolbar();
     void createPopup();
@@ -99,11 +148,13 @@ private:
     bool runExitSequence(bool canCancel);
     void commitData(QSessionManager &manager);
     void layoutTripList();
-    void updateCommandEnabling();
     int twipsToPixelsX(int twips) const;
     int twipsToPixelsY(int twips) const;
 
-    QAction *addAction(const QString &name, const QString &text, void (frmMain::*slot)() = nullptr);
+    // A command named `name` (the objectName) running `run` when triggered.
+    template <typename Run>
+    QAction *newCommand(
+        const QString &name, const QString &text, const QKeySequence &shortcut, Run run);
 
     Prompter &m_prompter;
     const Clock &m_clock;
@@ -117,7 +168,8 @@ private:
     QToolBar *m_toolbar = nullptr;
     QMenu *m_popFahrt = nullptr;
     HelpWindow *m_help = nullptr;
-    QHash<QString, QAction *> m_actions;
+    Commands m_commands;
+    PopupItems m_popupItems;
     std::unique_ptr<TripCommands> m_tripCommands;
     std::unique_ptr<FileCommands> m_fileCommands;
     bool m_exitDone = false;
