@@ -1,4 +1,5 @@
 #include "common/Clock.h"
+#include "common/ProgramInfo.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/QtPrompter.h"
 #include "mainwindow/frmMain.h"
@@ -28,7 +29,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Rutavo"));
     QApplication::setApplicationName(QStringLiteral("Rutavo"));
-    QApplication::setApplicationVersion(QStringLiteral("3.0.0"));
+    QApplication::setApplicationVersion(QString::fromUtf16(ProgramInfo::versionText));
     QApplication::setDesktopFileName(QStringLiteral("rutavo"));
     QApplication::setWindowIcon(programIcon());
 

@@ -1,12 +1,11 @@
 #pragma once
 
-// The program's version and the maker's web address, shown in the title, the about
-// box and on the printed cover page.
+// The program's version (generated from the build's project version) and the maker's web
+// address, shown in the title, the about box and on the printed cover page.
+#include "common/ProgramVersion.h"
+
 namespace ProgramInfo {
 
-inline constexpr int versionMajor = 3;
-inline constexpr int versionMinor = 0;
-inline constexpr int versionRevision = 0;
 // A neutral address of the reserved .example domain.
 inline constexpr const char16_t *makerWebAddress = u"www.rutavo.example";
 
