@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, EditInBothModes, ::testing::Values(false, true),
 TEST_F(EntryFixture, DuplicateStoresANewTripAndLeavesTheSource)
 {
     addTrip(s("01.03.2008"), s("08:00"), s("09:00"), s("Werkstatt"));
-    auto dlg = open(s("[COPY]1"));
+    auto dlg = open(frmEnterFahrt::copyKeyPrefix + s("1"));
     EXPECT_EQ(dlg->windowTitle(), s("Fahrt bearbeiten"));
     EXPECT_EQ(logbook.editFahrtKey, QString());
     EXPECT_EQ(fahrtzweck(*dlg)->text(), s("Werkstatt"));

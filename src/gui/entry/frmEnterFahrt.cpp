@@ -29,7 +29,6 @@
 
 namespace {
 
-const QString kCopyPrefix = QStringLiteral("[COPY]");
 const QString kTitleNew = QStringLiteral("Neue Fahrt eingeben...");
 const QString kTitleEdit = QStringLiteral("Fahrt bearbeiten");
 const QString kTitleSeries = QStringLiteral("Neue Fahrtenreihe erstellen...");
@@ -409,9 +408,9 @@ void frmEnterFahrt::setNextTimesForDate(const QString &datum)
 
 void frmEnterFahrt::loadEditFahrt(QString key)
 {
-    const bool duplicating = key.startsWith(kCopyPrefix);
+    const bool duplicating = key.startsWith(copyKeyPrefix);
     if (duplicating)
-        key = key.mid(kCopyPrefix.size());
+        key = key.mid(copyKeyPrefix.size());
     if (!key.isEmpty()) {
         if (const fahrt *f = m_logbook.alleFahrten.Item(key)) {
             auto toDate = [](const QString &text) {

@@ -23,13 +23,16 @@ class QRadioButton;
 // logbook's editFahrtKey and multipleFahrten:
 //   new trip   editFahrtKey "",                  multipleFahrten false
 //   edit       editFahrtKey = trip key,          multipleFahrten false
-//   duplicate  editFahrtKey = "[COPY]" + key,    multipleFahrten false
+//   duplicate  editFahrtKey = copyKeyPrefix + key, multipleFahrten false
 //   series     editFahrtKey "",                  multipleFahrten true
 // Trips go straight into logbook.alleFahrten; closing the dialog resets both members.
 class frmEnterFahrt : public QDialog
 {
     Q_OBJECT
 public:
+    // Marks editFahrtKey as "duplicate the trip with the key that follows".
+    static inline const QString copyKeyPrefix = QStringLiteral("[COPY]");
+
     frmEnterFahrt(
         OpenLogbook &logbook, Prompter &prompter, const Clock &clock, QWidget *parent = nullptr);
     ~frmEnterFahrt() override;

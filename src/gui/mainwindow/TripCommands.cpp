@@ -19,7 +19,7 @@ void openEntryDialog(frmMain &window)
     dlg.exec();
 }
 
-// Edit (no prefix) or duplicate ("[COPY]") of the selected row's trip.
+// Edit (no prefix) or duplicate (frmEnterFahrt::copyKeyPrefix) of the selected row's trip.
 void openSelectedFahrt(frmMain &window, const QString &keyPrefix, const QString &deletedMessage,
     const QString &chooseMessage)
 {
@@ -70,7 +70,8 @@ void TripCommands::editSelectedFahrt()
 
 void TripCommands::duplicateSelectedFahrt()
 {
-    openSelectedFahrt(m_window, u"[COPY]"_s, u"Eine gelöschte Fahrt kann nicht dupliziert werden"_s,
+    openSelectedFahrt(m_window, frmEnterFahrt::copyKeyPrefix,
+        u"Eine gelöschte Fahrt kann nicht dupliziert werden"_s,
         u"Bitte wählen Sie zunächst die Fahrt aus, die dupliziert werden soll."_s);
 }
 
