@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
         EXPECT_EQ(a->text(), i.text);
         EXPECT_EQ(a->shortcut().toString(), i.shortcut) << i.name.toStdString();
         // The toolbar's icons stay out of the menus.
-        EXPECT_TRUE(a->icon().isNull() || !a->isIconVisibleInMenu()) << i.name.toStdString();
+        EXPECT_TRUE(a->icon().isNull()) << i.name.toStdString();
     }
     const frmMain::Commands &c = w.commands();
     for (const QAction *a :
@@ -128,9 +128,7 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheMenuCommandsUnderShorterCaptions)
 {
     frmMain &w = start();
     const frmMain::Commands &c = w.commands();
-    EXPECT_EQ(w.toolbar()->actions(),
-        (QList<QAction *> { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.deleteFahrt,
-            c.newFahrtenreihe, w.toolbar()->actions().at(5), c.open, c.save, c.print }));
+    QList<QAction *> commands;
     QStringList captions;
     QStringList toolTips;
     for (QAction *a : w.toolbar()->actions()) {
@@ -140,11 +138,15 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheMenuCommandsUnderShorterCaptions)
         }
         const auto *button = qobject_cast<QToolButton *>(w.toolbar()->widgetForAction(a));
         ASSERT_NE(button, nullptr);
+        commands << button->defaultAction();
         captions << button->text();
         toolTips << button->toolTip();
-        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
-        EXPECT_FALSE(a->icon().pixmap(24, 24).isNull()) << a->text().toStdString();
+        EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+        EXPECT_FALSE(button->icon().pixmap(24, 24).isNull()) << button->text().toStdString();
     }
+    EXPECT_EQ(commands,
+        (QList<QAction *> { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.deleteFahrt,
+            c.newFahrtenreihe, c.open, c.save, c.print }));
     EXPECT_EQ(captions.join(u','),
         u"Neue Fahrt,Fahrt bearbeiten,Fahrt duplizieren,Fahrt löschen,Fahrtenreihe,|,"
         u"Öffnen,Speichern,Drucken"_s);

@@ -22,6 +22,7 @@
 #include "settings/frmPersonKFZ.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +51,37 @@ QIcon toolbarIcon(const QString &themeName, const QString &file)
     fallback.addFile(u":/mainwindow/icons/%1-64.png"_s.arg(file), QSize(64, 64));
     return QIcon::fromTheme(themeName, fallback);
 }
+
+// A toolbar button running a menu command. The icon stays on the button: on the shared
+// action it would widen every menu that holds the action.
+class ToolbarButton : public QToolButton
+{
+public:
+    ToolbarButton(QAction *command, const QIcon &icon, QToolBar *bar)
+        : QToolButton(bar)
+        , m_icon(icon)
+    {
+        // As QToolBar sets up the buttons of its own actions.
+        setAutoRaise(true);
+        setFocusPolicy(Qt::NoFocus);
+        setIconSize(bar->iconSize());
+        setToolButtonStyle(bar->toolButtonStyle());
+        setDefaultAction(command);
+        setIcon(m_icon);
+    }
+
+protected:
+    void actionEvent(QActionEvent *event) override
+    {
+        // A changed action hands its (empty) icon to the button again.
+        QToolButton::actionEvent(event);
+        if (event->type() == QEvent::ActionChanged)
+            setIcon(m_icon);
+    }
+
+private:
+    QIcon m_icon;
+};
 
 } // namespace
 
@@ -241,7 +274,7 @@ void frmMain::createToolbar()
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
 
     // The buttons carry shorter captions than the menu items; tooltips repeat the caption
-    // unless given, and the menus stay without icons.
+    // unless given.
     const Commands &c = m_commands;
     const struct
     {
@@ -269,9 +302,8 @@ void frmMain::createToolbar()
         const QString caption = QString::fromUtf16(b.caption);
         b.command->setIconText(caption);
         b.command->setToolTip(b.toolTip ? QString::fromUtf16(b.toolTip) : caption);
-        b.command->setIcon(toolbarIcon(QString::fromUtf16(b.theme), QString::fromUtf16(b.file)));
-        b.command->setIconVisibleInMenu(false);
-        m_toolbar->addAction(b.command);
+        m_toolbar->addWidget(new ToolbarButton(b.command,
+            toolbarIcon(QString::fromUtf16(b.theme), QString::fromUtf16(b.file)), m_toolbar));
     }
 }
 
