@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "export/exportFahrten.h"
 #include "model/Fahrten.h"
 
@@ -5,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "TestFiles.h"
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -30,7 +30,7 @@ TEST(GridView, HiddenRowsAndColumnsStayHiddenWhenRowsMove)
     EXPECT_EQ(g.TextMatrix(view.RowSel(), 0), QStringLiteral("2"));
 
     // One appended row that moves into the middle.
-    g.addRow({QStringLiteral("6"), QStringLiteral("200801010003")});
+    g.addRow({ QStringLiteral("6"), QStringLiteral("200801010003") });
     g.sortByColumn(1, GridModel::NumericDescending);
     EXPECT_EQ(g.TextMatrix(4, 0), QStringLiteral("6"));
     for (int r = 1; r < g.Rows(); ++r)

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -68,7 +68,8 @@ TEST_F(SharedFileTest, ASecondWindowIsToldWhoHoldsTheFileAndMayOpenItReadOnly)
     const auto &question = otherPrompter.last();
     EXPECT_EQ(question.title, u"Datei wird bereits verwendet"_s);
     EXPECT_EQ(question.buttons, Prompter::Buttons::YesNo);
-    EXPECT_TRUE(question.text.startsWith(u"Die Datei „Firma.rtq“ ist bereits geöffnet, und zwar von "_s))
+    EXPECT_TRUE(
+        question.text.startsWith(u"Die Datei „Firma.rtq“ ist bereits geöffnet, und zwar von "_s))
         << question.text.toStdString();
     EXPECT_TRUE(question.text.contains(QString::number(QCoreApplication::applicationPid())));
     EXPECT_TRUE(question.text.contains(QSysInfo::machineHostName()));
@@ -130,7 +131,8 @@ TEST_F(SharedFileTest, TheLockOfAProgramThatIsGoneIsTakenOver)
     pressOpen(*window, prompter, file);
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(lb().alleFahrten.Count(), 3);
-    EXPECT_TRUE(contentOf(lockName).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+    EXPECT_TRUE(
+        contentOf(lockName).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
 }
 
 TEST_F(SharedFileTest, SavingOverAFileChangedOnDiskAsksFirst)
@@ -158,8 +160,8 @@ TEST_F(SharedFileTest, SavingOverAFileChangedOnDiskAsksFirst)
         OpenLogbook theirs;
         theirs.diePerson.setNachname(u"Andere"_s);
         for (int i = 0; i < o.trips; ++i)
-            theirs.alleFahrten.Add(u"02.02.2008"_s, u"08:00"_s, u"02.02.2008"_s, u"09:00"_s,
-                u"X"_s, u"Y"_s, u"Z"_s, u"10"_s, false, QString());
+            theirs.alleFahrten.Add(u"02.02.2008"_s, u"08:00"_s, u"02.02.2008"_s, u"09:00"_s, u"X"_s,
+                u"Y"_s, u"Z"_s, u"10"_s, false, QString());
         ASSERT_TRUE(modFiles::saveFile(theirs, file, false).ok());
         const QByteArray written = contentOf(file);
 
@@ -200,7 +202,8 @@ TEST_F(SharedFileTest, NewAndAFailedOpenLetTheFileGo)
     ASSERT_TRUE(QFile::exists(lockName));
     prompter.clear();
     prompter.queueAnswer(Prompter::Answer::No);
-    pressOpen(*window, prompter, QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/broken_bad_date.rtq"));
+    pressOpen(
+        *window, prompter, QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/broken_bad_date.rtq"));
     EXPECT_FALSE(QFile::exists(lockName));
 }
 
@@ -208,7 +211,8 @@ TEST_F(SharedFileTest, NewAndAFailedOpenLetTheFileGo)
 TEST_F(SharedFileTest, AFailedOpenSaysWhy)
 {
     start().show();
-    pressOpen(*window, prompter, QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/broken_bad_date.rtq"));
+    pressOpen(
+        *window, prompter, QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/broken_bad_date.rtq"));
     ASSERT_EQ(prompter.count(), 2);
     const QString text = prompter.last().text;
     EXPECT_TRUE(text.startsWith(u"Die ausgewählte Datei ist keine gültige Rutavodatei oder konnte "

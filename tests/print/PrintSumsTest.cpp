@@ -1,6 +1,7 @@
+#include "print/PrintSums.h"
+
 #include "model/OpenLogbook.h"
 #include "print/PrintSelection.h"
-#include "print/PrintSums.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,16 @@ public:
     {
         calls << QStringLiteral("add:%1:%2").arg(currFahrt.fahrtID()).arg(doUpdateActions ? 1 : 0);
     }
-    void RemoveFahrtenGridRowWithKey(const QString &key) override { calls << QStringLiteral("remove:") + key; }
+    void RemoveFahrtenGridRowWithKey(const QString &key) override
+    {
+        calls << QStringLiteral("remove:") + key;
+    }
     void updateStatusBar() override { calls << QStringLiteral("status"); }
     void initFahrtenGrid() override { calls << QStringLiteral("init"); }
-    void setFahrtenGridRedraw(bool on) override { calls << QStringLiteral("redraw:%1").arg(on ? 1 : 0); }
+    void setFahrtenGridRedraw(bool on) override
+    {
+        calls << QStringLiteral("redraw:%1").arg(on ? 1 : 0);
+    }
     void fahrtenGridSort() override { calls << QStringLiteral("sort"); }
     void setTitleCaption() override { calls << QStringLiteral("title"); }
 

@@ -1,9 +1,9 @@
 #include "ScriptedPrompter.h"
 
-Prompter::Answer ScriptedPrompter::message(const QString &text, const QString &title, Icon icon,
-                                           Buttons buttons)
+Prompter::Answer ScriptedPrompter::message(
+    const QString &text, const QString &title, Icon icon, Buttons buttons)
 {
-    m_asked.append({Asked::Kind::Message, text, title, icon, buttons, {}});
+    m_asked.append({ Asked::Kind::Message, text, title, icon, buttons, {} });
     if (!m_answers.empty()) {
         const Answer a = m_answers.front();
         m_answers.pop_front();
@@ -22,10 +22,11 @@ Prompter::Answer ScriptedPrompter::message(const QString &text, const QString &t
     return Answer::Cancel;
 }
 
-std::optional<QString> ScriptedPrompter::openFileName(const QString &title, const QString &filter,
-                                                      const QString &presetName)
+std::optional<QString> ScriptedPrompter::openFileName(
+    const QString &title, const QString &filter, const QString &presetName)
 {
-    m_asked.append({Asked::Kind::Open, presetName, title, Icon::Information, Buttons::Ok, filter});
+    m_asked.append(
+        { Asked::Kind::Open, presetName, title, Icon::Information, Buttons::Ok, filter });
     if (m_files.empty())
         return std::nullopt;
     auto f = m_files.front();
@@ -33,10 +34,11 @@ std::optional<QString> ScriptedPrompter::openFileName(const QString &title, cons
     return f;
 }
 
-std::optional<QString> ScriptedPrompter::saveFileName(const QString &title, const QString &filter,
-                                                      const QString &presetName)
+std::optional<QString> ScriptedPrompter::saveFileName(
+    const QString &title, const QString &filter, const QString &presetName)
 {
-    m_asked.append({Asked::Kind::Save, presetName, title, Icon::Information, Buttons::Ok, filter});
+    m_asked.append(
+        { Asked::Kind::Save, presetName, title, Icon::Information, Buttons::Ok, filter });
     if (m_files.empty())
         return std::nullopt;
     auto f = m_files.front();

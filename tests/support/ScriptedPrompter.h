@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <deque>
 #include <optional>
 
@@ -17,7 +16,7 @@ public:
     struct Asked
     {
         enum class Kind { Message, Open, Save } kind;
-        QString text;  // message text, or preset file name for file dialogs
+        QString text; // message text, or preset file name for file dialogs
         QString title;
         Icon icon = Icon::Information;
         Buttons buttons = Buttons::Ok;
@@ -28,10 +27,10 @@ public:
     void queueFile(std::optional<QString> path) { m_files.push_back(std::move(path)); }
 
     Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons) override;
-    std::optional<QString> openFileName(const QString &title, const QString &filter,
-                                        const QString &presetName) override;
-    std::optional<QString> saveFileName(const QString &title, const QString &filter,
-                                        const QString &presetName) override;
+    std::optional<QString> openFileName(
+        const QString &title, const QString &filter, const QString &presetName) override;
+    std::optional<QString> saveFileName(
+        const QString &title, const QString &filter, const QString &presetName) override;
 
     const QList<Asked> &asked() const { return m_asked; }
     const Asked &last() const { return m_asked.last(); }

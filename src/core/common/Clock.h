@@ -22,7 +22,11 @@ public:
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(QDate date, QTime time = QTime(12, 0)) : m_date(date), m_time(time) {}
+    explicit FixedClock(QDate date, QTime time = QTime(12, 0))
+        : m_date(date)
+        , m_time(time)
+    {
+    }
     QDate today() const override { return m_date; }
     QTime now() const override { return m_time; }
     void set(QDate date, QTime time = QTime(12, 0))

@@ -10,7 +10,7 @@ namespace FileCharacters {
 
 struct Unstorable
 {
-    QString character;   // a surrogate pair counts as one character
+    QString character; // a surrogate pair counts as one character
     QString replacement; // what the file gives back instead
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Numbers as the user types them: German notation, "." groups thousands and ","

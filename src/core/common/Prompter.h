@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Every message box and file dialog of the program goes through this seam.
@@ -18,14 +17,17 @@ public:
 
     virtual ~Prompter() = default;
 
-    virtual Answer message(const QString &text, const QString &title, Icon icon,
-                           Buttons buttons = Buttons::Ok) = 0;
+    virtual Answer message(
+        const QString &text, const QString &title, Icon icon, Buttons buttons = Buttons::Ok)
+        = 0;
 
     // `filter` is a Qt name filter such as "Rutavodateien (*.rtq)".
     // An empty optional means the user cancelled.
-    virtual std::optional<QString> openFileName(const QString &title, const QString &filter,
-                                                const QString &presetName) = 0;
+    virtual std::optional<QString> openFileName(
+        const QString &title, const QString &filter, const QString &presetName)
+        = 0;
     // The implementation asks before an existing file is overwritten.
-    virtual std::optional<QString> saveFileName(const QString &title, const QString &filter,
-                                                const QString &presetName) = 0;
+    virtual std::optional<QString> saveFileName(
+        const QString &title, const QString &filter, const QString &presetName)
+        = 0;
 };

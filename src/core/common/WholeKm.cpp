@@ -45,8 +45,8 @@ Number::Number(std::int64_t value)
     : m_negative(value < 0)
 {
     // Through unsigned so that the smallest value has a magnitude too.
-    std::uint64_t magnitude = value < 0 ? 0U - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude
+        = value < 0 ? 0U - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     while (magnitude > 0) {
         m_limbs.push_back(static_cast<std::uint32_t>(magnitude % kBase));
         magnitude /= kBase;
@@ -140,7 +140,7 @@ Number Reading::addedTo(const Number &sum) const
     Fraction f = fraction;
     if (negative) {
         lower += Number(-1);
-        f = f == Fraction::BelowHalf ? Fraction::AboveHalf
+        f = f == Fraction::BelowHalf   ? Fraction::AboveHalf
             : f == Fraction::AboveHalf ? Fraction::BelowHalf
                                        : Fraction::Half;
     }
@@ -206,8 +206,8 @@ std::optional<Reading> read(const QString &text)
     }
     r.whole = Number::fromDigits(mantissa);
     if (!dropped.isEmpty()) {
-        const bool restZero = std::all_of(
-            dropped.begin() + 1, dropped.end(), [](QChar c) { return c == u'0'; });
+        const bool restZero
+            = std::all_of(dropped.begin() + 1, dropped.end(), [](QChar c) { return c == u'0'; });
         const char16_t first = dropped[0].unicode();
         if (first > u'5' || (first == u'5' && !restZero))
             r.fraction = Reading::Fraction::AboveHalf;

@@ -20,11 +20,11 @@ public:
     }
     // The trip with this ID was deleted.
     virtual void RemoveFahrtenGridRowWithKey(const QString &key) { Q_UNUSED(key); }
-    virtual void updateStatusBar() {}
+    virtual void updateStatusBar() { }
 
     // Hooks of the load: reset the list, suspend/resume drawing, sort once.
-    virtual void initFahrtenGrid() {}
+    virtual void initFahrtenGrid() { }
     virtual void setFahrtenGridRedraw(bool on) { Q_UNUSED(on); }
-    virtual void fahrtenGridSort() {}
-    virtual void setTitleCaption() {}
+    virtual void fahrtenGridSort() { }
+    virtual void setTitleCaption() { }
 };

@@ -3,7 +3,6 @@
 #include "mainwindow/LogbookFileGuard.h"
 
 #include <QString>
-
 #include <optional>
 
 class frmMain;

@@ -56,8 +56,8 @@ void MainStatusBar::elideSummary()
 {
     QLabel *label = m_panels[0];
     const int room = label->contentsRect().width();
-    label->setText(room > 0 ? label->fontMetrics().elidedText(m_summary, Qt::ElideRight, room)
-                            : m_summary);
+    label->setText(
+        room > 0 ? label->fontMetrics().elidedText(m_summary, Qt::ElideRight, room) : m_summary);
 }
 
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
