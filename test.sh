@@ -6,10 +6,10 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 rutavo_install_missing
 
-dir=build type=Debug extra=()
+dir=build type=Debug extra=(-DRUTAVO_BUILD_BENCH=ON)
 if [ "${RUTAVO_SANITIZE:-0}" = "1" ]; then
     dir=build-asan
-    extra+=(-DRUTAVO_SANITIZE=ON -DRUTAVO_BUILD_BENCH=OFF)
+    extra=(-DRUTAVO_SANITIZE=ON -DRUTAVO_BUILD_BENCH=OFF)
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
