@@ -101,9 +101,8 @@ qint64 parseStamp(QStringView text)
     return parseStampOf(text);
 }
 
-void appendStamp(QByteArray &out, qint64 stamp)
+char *writeStamp(char *s, qint64 stamp)
 {
-    char s[19];
     const auto two = [&](int at, qint64 v) {
         s[at] = char('0' + v / 10 % 10);
         s[at + 1] = char('0' + v % 10);
@@ -121,6 +120,13 @@ void appendStamp(QByteArray &out, qint64 stamp)
     two(14, stamp / 100 % 100);
     s[16] = ':';
     two(17, stamp % 100);
+    return s + 19;
+}
+
+void appendStamp(QByteArray &out, qint64 stamp)
+{
+    char s[19];
+    writeStamp(s, stamp);
     out.append(s, 19);
 }
 
@@ -153,13 +159,19 @@ quint64 parseCheck(QStringView text)
     return parseCheckOf(text);
 }
 
-void appendCheck(QByteArray &out, quint64 value)
+char *writeCheck(char *s, quint64 value)
 {
-    char s[16];
     for (int i = 15; i >= 0; --i) {
         s[i] = hexDigits[value & 0xF];
         value >>= 4;
     }
+    return s + 16;
+}
+
+void appendCheck(QByteArray &out, quint64 value)
+{
+    char s[16];
+    writeCheck(s, value);
     out.append(s, 16);
 }
 

@@ -20,6 +20,7 @@ qint64 parseStamp(QStringView text);
 QString stampText(qint64 stamp);
 // Writes the 19 characters of a known stamp.
 void appendStamp(QByteArray &out, qint64 stamp);
+char *writeStamp(char *out, qint64 stamp);
 
 // The same into a buffer of the caller, for writers that take views.
 QStringView stampChars(char16_t (&out)[19], qint64 stamp);
@@ -29,6 +30,7 @@ quint64 parseCheck(QByteArrayView text);
 quint64 parseCheck(QStringView text);
 QString checkText(quint64 value);
 void appendCheck(QByteArray &out, quint64 value);
+char *writeCheck(char *out, quint64 value);
 QStringView checkChars(char16_t (&out)[16], quint64 value);
 
 // A trip number as stored in a deletion (the newest trip then); 0 for none.

@@ -1,16 +1,19 @@
 #include "proof/CheckValue.h"
 
-// The one-call digest: a chain of 32,767 values spends a good part of its time in the
-// generic digest interface's setup otherwise. It is marked deprecated in OpenSSL 3, with no
-// replacement of the same cost.
+// The plain SHA-256 functions: the generic digest interface, and the one-call SHA256() that
+// OpenSSL 3 builds on it, look the algorithm up under a lock for every value, which costs a
+// chain of 32,767 values more than the hashing. They are marked deprecated in OpenSSL 3,
+// with no replacement of the same cost.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
 
 quint64 CheckValue::of(QByteArrayView bytes)
 {
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<size_t>(bytes.size()),
-        digest);
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    SHA256_Update(&context, bytes.data(), static_cast<size_t>(bytes.size()));
+    SHA256_Final(digest, &context);
     quint64 value = 0;
     for (int i = 0; i < 8; ++i)
         value = (value << 8) | digest[i];

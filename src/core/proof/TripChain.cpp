@@ -7,6 +7,7 @@
 #include "storage/Windows1252.h"
 
 #include <algorithm>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -59,29 +60,76 @@ QString label(const fahrt &f)
                                : f.fahrtID();
 }
 
-void appendTripInput(QByteArray &in, quint64 previous, QByteArrayView deletions, const fahrt &f)
+// Writes the stored form of `value` at `p` (at most one byte per character); returns the end.
+// The file's encoder does the work; then "|" becomes "," as the writer writes it and 253..255
+// become 32..34, as the line scrambling gives them back.
+char *writeStoredForm(char *p, QStringView value)
 {
-    const QString number = f.fileNumber() != 0 ? QString::number(f.fileNumber()) : QString();
-    in.resize(0); // keeps the buffer for the next trip
-    in.append("RTQ-FAHRT-1").append(recordSep);
-    appendValue(in, previous);
-    in.append(recordSep).append(deletions).append(recordSep);
-    const auto field = [&in](QStringView value) {
-        appendStoredForm(in, value);
-        in.append(unitSep);
-    };
-    field(number.isEmpty() ? QStringView(f.fahrtID()) : QStringView(number));
-    field(f.abfahrtsdatum());
-    field(f.abfahrtszeit());
-    field(f.ankunftsdatum());
-    field(f.ankunftszeit());
-    field(f.abfahrtsort());
-    field(f.ankunftsort());
-    field(f.bolPrivat() ? u"1" : u"0");
-    field(f.entfernung());
-    field(f.zweck());
-    appendMoment(in, f.erfasstStamp());
+    char *end = Windows1252::encodeTo(p, value, true);
+    for (char *c = p; c != end; ++c) {
+        const auto b = static_cast<unsigned char>(*c);
+        *c = static_cast<char>(b == '|' ? ',' : (b >= 253 ? b - 221 : b));
+    }
+    return end;
 }
+
+char *writeText(char *p, const char *text)
+{
+    while (*text)
+        *p++ = *text++;
+    return p;
+}
+
+// The bytes a trip's check value covers, built in one buffer that is kept between trips.
+class TripInput
+{
+public:
+    QByteArrayView build(quint64 previous, QByteArrayView deletions, const fahrt &f)
+    {
+        char number[12];
+        qsizetype numberSize = 0;
+        if (f.fileNumber() != 0) {
+            const QByteArray text = QByteArray::number(f.fileNumber());
+            numberSize = text.size();
+            std::copy(text.begin(), text.end(), number);
+        }
+        const qsizetype room = 64 + deletions.size() + f.fahrtID().size() + f.abfahrtsdatum().size()
+            + f.abfahrtszeit().size() + f.ankunftsdatum().size() + f.ankunftszeit().size()
+            + f.abfahrtsort().size() + f.ankunftsort().size() + f.entfernung().size()
+            + f.zweck().size() + 19 + numberSize;
+        if (static_cast<qsizetype>(m_buffer.size()) < room)
+            m_buffer.resize(static_cast<size_t>(room) * 2);
+        char *p = writeText(m_buffer.data(), "RTQ-FAHRT-1");
+        *p++ = recordSep;
+        if (previous != 0)
+            p = ProofText::writeCheck(p, previous);
+        *p++ = recordSep;
+        p = std::copy(deletions.begin(), deletions.end(), p);
+        *p++ = recordSep;
+        if (numberSize > 0)
+            p = std::copy(number, number + numberSize, p);
+        else
+            p = writeStoredForm(p, f.fahrtID());
+        for (const QString *field : { &f.abfahrtsdatum(), &f.abfahrtszeit(), &f.ankunftsdatum(),
+                 &f.ankunftszeit(), &f.abfahrtsort(), &f.ankunftsort() }) {
+            *p++ = unitSep;
+            p = writeStoredForm(p, *field);
+        }
+        *p++ = unitSep;
+        *p++ = f.bolPrivat() ? '1' : '0';
+        *p++ = unitSep;
+        p = writeStoredForm(p, f.entfernung());
+        *p++ = unitSep;
+        p = writeStoredForm(p, f.zweck());
+        *p++ = unitSep;
+        if (f.erfasstStamp() > 0)
+            p = ProofText::writeStamp(p, f.erfasstStamp());
+        return QByteArrayView(m_buffer.data(), p - m_buffer.data());
+    }
+
+private:
+    std::vector<char> m_buffer;
+};
 
 quint64 deletionValue(const fahrt &f, quint64 tripValue, int headID, quint64 headValue)
 {
@@ -100,27 +148,53 @@ quint64 deletionValue(const fahrt &f, quint64 tripValue, int headID, quint64 hea
     return CheckValue::of(in);
 }
 
-// The deleted trips per newest trip at their deletion: byHead[h] lists positions in ID order.
-// Deletions without a valid head are left out; verify names them.
-std::vector<std::vector<int>> deletionsByHead(const Fahrten &fahrten, bool legacyToNewest)
+// The deleted trips per newest trip at their deletion, in ID order: at(h) lists positions.
+// Deletions are few, so they are kept in one list with an offset per trip.
+class DeletionsByHead
 {
-    const int n = fahrten.Count();
-    std::vector<std::vector<int>> byHead(static_cast<size_t>(n) + 1);
-    for (int j = 1; j <= n; ++j) {
-        const fahrt &f = *fahrten.Item(j);
-        if (!f.bolIsDeleted())
-            continue;
-        int head = deletionHead(fahrten, f);
-        if (head == 0 && f.delnachNumber() == 0 && legacyToNewest)
-            head = n; // deleted before this version kept the moment: sealed with the newest trip
-        if (head >= j && head <= n)
-            byHead[static_cast<size_t>(head)].push_back(j);
+public:
+    // Deletions without a valid head are left out; verify names them. With `legacyToNewest`,
+    // a deletion made before this version kept its moment counts with the newest trip.
+    DeletionsByHead(const Fahrten &fahrten, bool legacyToNewest)
+    {
+        const int n = fahrten.Count();
+        std::vector<std::pair<int, int>> pairs; // head, position
+        for (int j = 1; j <= n; ++j) {
+            const fahrt &f = *fahrten.Item(j);
+            if (!f.bolIsDeleted())
+                continue;
+            int head = deletionHead(fahrten, f);
+            if (head == 0 && f.delnachNumber() == 0 && legacyToNewest)
+                head = n;
+            if (head >= j && head <= n)
+                pairs.emplace_back(head, j);
+        }
+        std::stable_sort(pairs.begin(), pairs.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+        m_offsets.assign(static_cast<size_t>(n) + 2, 0);
+        for (const auto &p : pairs)
+            ++m_offsets[static_cast<size_t>(p.first) + 1];
+        for (size_t h = 1; h < m_offsets.size(); ++h)
+            m_offsets[h] += m_offsets[h - 1];
+        for (const auto &p : pairs)
+            m_positions.push_back(p.second);
     }
-    return byHead;
-}
+
+    std::span<const int> at(int head) const
+    {
+        const auto h = static_cast<size_t>(head);
+        return std::span<const int>(m_positions)
+            .subspan(static_cast<size_t>(m_offsets[h]),
+                static_cast<size_t>(m_offsets[h + 1] - m_offsets[h]));
+    }
+
+private:
+    std::vector<int> m_offsets; // per head, where its positions start
+    std::vector<int> m_positions;
+};
 
 void joinDeletions(
-    QByteArray &out, const std::vector<int> &positions, const std::vector<quint64> &delkz)
+    QByteArray &out, std::span<const int> positions, const std::vector<quint64> &delkz)
 {
     out.resize(0);
     for (int j : positions) {
@@ -149,21 +223,20 @@ Computed computeAll(const Fahrten &fahrten)
         c.pz[static_cast<size_t>(k)] = fahrten.Item(k)->pzValue();
         c.delkz[static_cast<size_t>(k)] = fahrten.Item(k)->delkzValue();
     }
-    const auto byHead = deletionsByHead(fahrten, true);
+    const DeletionsByHead byHead(fahrten, true);
     for (int h = 1; h <= n; ++h)
-        for (int j : byHead[static_cast<size_t>(h)])
+        for (int j : byHead.at(h))
             c.head[static_cast<size_t>(j)] = h;
 
-    QByteArray input;
+    TripInput input;
     QByteArray deletions;
     for (int k = 1; k <= n; ++k) {
         const auto at = static_cast<size_t>(k);
         if (c.pz[at] == 0) {
-            joinDeletions(deletions, byHead[at - 1], c.delkz);
-            appendTripInput(input, c.pz[at - 1], deletions, *fahrten.Item(k));
-            c.pz[at] = CheckValue::of(input);
+            joinDeletions(deletions, byHead.at(k - 1), c.delkz);
+            c.pz[at] = CheckValue::of(input.build(c.pz[at - 1], deletions, *fahrten.Item(k)));
         }
-        for (int j : byHead[at]) {
+        for (int j : byHead.at(k)) {
             quint64 &value = c.delkz[static_cast<size_t>(j)];
             if (value == 0)
                 value = deletionValue(*fahrten.Item(j), c.pz[static_cast<size_t>(j)],
@@ -178,27 +251,9 @@ Computed computeAll(const Fahrten &fahrten)
 void appendStoredForm(QByteArray &out, QStringView value)
 {
     const qsizetype start = out.size();
-    out.resize(start + value.size()); // at most one byte per character
-    char *p = out.data() + start;
-    const qsizetype n = value.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = value[i].unicode();
-        if (c >= 32 && c < 127 && c != u'|') {
-            *p++ = static_cast<char>(c);
-        } else if (c == u'|') {
-            *p++ = ','; // the separator is written as ","
-        } else if (c < 32) {
-            *p++ = ' ';
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && value[i + 1].isLowSurrogate()) {
-            *p++ = '?';
-            ++i;
-        } else {
-            // The line scrambling gives 253..255 back as 32..34.
-            const unsigned char b = Windows1252::fromUnicode(c);
-            *p++ = static_cast<char>(b >= 253 ? b - 221 : b);
-        }
-    }
-    out.resize(p - out.constData());
+    out.resize(start + value.size());
+    char *end = writeStoredForm(out.data() + start, value);
+    out.resize(end - out.constData());
 }
 
 SealResult seal(Fahrten &fahrten, Einstellungen &einstellungen, const QDateTime &now)
@@ -257,7 +312,7 @@ State verify(const Fahrten &fahrten)
 {
     State state;
     const int n = fahrten.Count();
-    const auto byHead = deletionsByHead(fahrten, false);
+    const DeletionsByHead byHead(fahrten, false);
     std::vector<quint64> storedDelkz(static_cast<size_t>(n) + 1, 0);
     for (int k = 1; k <= n; ++k)
         storedDelkz[static_cast<size_t>(k)] = fahrten.Item(k)->delkzValue();
@@ -265,16 +320,15 @@ State verify(const Fahrten &fahrten)
     // Each trip's value depends only on stored values, so the two halves run side by side.
     std::vector<char> tripBroken(static_cast<size_t>(n) + 1, 0);
     const auto checkRange = [&](int from, int to) {
-        QByteArray input;
+        TripInput input;
         QByteArray deletions;
         for (int k = from; k <= to; ++k) {
             const fahrt &f = *fahrten.Item(k);
             if (f.pzValue() == 0)
                 continue;
             const quint64 previous = k > 1 ? fahrten.Item(k - 1)->pzValue() : 0;
-            joinDeletions(deletions, byHead[static_cast<size_t>(k) - 1], storedDelkz);
-            appendTripInput(input, previous, deletions, f);
-            if (CheckValue::of(input) != f.pzValue())
+            joinDeletions(deletions, byHead.at(k - 1), storedDelkz);
+            if (CheckValue::of(input.build(previous, deletions, f)) != f.pzValue())
                 tripBroken[static_cast<size_t>(k)] = 1;
         }
     };
@@ -294,9 +348,8 @@ State verify(const Fahrten &fahrten)
 
     for (int k = 1; k <= n; ++k) {
         const fahrt &f = *fahrten.Item(k);
-        const QString name = label(f);
         const auto add = [&](Break::Kind kind, const QString &text) {
-            state.breaks.append(Break { kind, k, f.fahrtID(), text });
+            state.breaks.append(Break { kind, k, f.fahrtID(), text.arg(label(f)) });
         };
         if (f.erfasstStamp() == 0)
             ++state.tripsWithoutEntryTime;
@@ -304,16 +357,16 @@ State verify(const Fahrten &fahrten)
             ++state.tripsWithoutValue;
             if (k < lastSealed)
                 add(Break::ValueRemoved,
-                    u"Fahrt %1 hat keine Prüfzahl mehr, spätere Fahrten aber schon."_s.arg(name));
+                    u"Fahrt %1 hat keine Prüfzahl mehr, spätere Fahrten aber schon."_s);
         } else if (tripBroken[static_cast<size_t>(k)]) {
             if (f.fileNumber() != 0)
                 add(Break::ContentChanged,
                     u"Die Prüfkette bricht bei Fahrt %1: davor fehlt eine Fahrt oder die "
-                    u"Reihenfolge der Fahrten wurde außerhalb des Programms geändert."_s.arg(name));
+                    u"Reihenfolge der Fahrten wurde außerhalb des Programms geändert."_s);
             else
                 add(Break::ContentChanged,
                     u"Die Prüfkette bricht bei Fahrt %1: diese Fahrt, die Fahrt davor oder eine "
-                    u"Löschung dazwischen wurde außerhalb des Programms geändert."_s.arg(name));
+                    u"Löschung dazwischen wurde außerhalb des Programms geändert."_s);
         }
 
         const bool hasDeletionData
@@ -321,16 +374,14 @@ State verify(const Fahrten &fahrten)
         if (!f.bolIsDeleted()) {
             if (hasDeletionData)
                 add(Break::DeletionUndone,
-                    u"Die Löschung von Fahrt %1 wurde außerhalb des Programms zurückgenommen."_s
-                        .arg(name));
+                    u"Die Löschung von Fahrt %1 wurde außerhalb des Programms zurückgenommen."_s);
             continue;
         }
         if (f.delkzValue() == 0) {
             // A deletion of this session gets its value at the next save; a deletion without
             // any trace in a sealed file was made by other means.
             if (f.delzeitStamp() == 0 && f.pzValue() != 0)
-                add(Break::DeletionUnsealed,
-                    u"Fahrt %1 wurde außerhalb des Programms gelöscht."_s.arg(name));
+                add(Break::DeletionUnsealed, u"Fahrt %1 wurde außerhalb des Programms gelöscht."_s);
             continue;
         }
         const int head = deletionHead(fahrten, f);
@@ -339,7 +390,7 @@ State verify(const Fahrten &fahrten)
                 == f.delkzValue();
         if (!valid)
             add(Break::DeletionChanged,
-                u"Die Löschung von Fahrt %1 wurde außerhalb des Programms verändert."_s.arg(name));
+                u"Die Löschung von Fahrt %1 wurde außerhalb des Programms verändert."_s);
     }
     if (n > 0) {
         state.head = fahrten.Item(n)->pzValue();
