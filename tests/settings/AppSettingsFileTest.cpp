@@ -138,10 +138,12 @@ TEST(AppSettingsFile, DefaultPathIsOneFolderAndTheOldPlaceIsReadOnce)
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString path = AppSettingsFile::defaultPath();
     EXPECT_EQ(path, QDir(config).filePath(u"rutavo/regval_7.dat"_s));
+    const QString old = AppSettingsFile::legacyPath();
+    // The file beside the test binary would turn every later run into a portable installation.
+    const RemoveOnExit cleanup({ beside, path, old });
 
     // Settings of an earlier version in the doubled folder are read until the first save.
     QFile::remove(path);
-    const QString old = AppSettingsFile::legacyPath();
     ASSERT_NE(old, path);
     QDir().mkpath(QFileInfo(old).absolutePath());
     writeFile(old, "print=70\r\nlastOpenFile=/alt/buch.rtq\r\n");
@@ -155,12 +157,9 @@ TEST(AppSettingsFile, DefaultPathIsOneFolderAndTheOldPlaceIsReadOnce)
     OpenLogbook next;
     file.loadAppSettings(next);
     EXPECT_EQ(next.printSetting, u"80"_s); // the new place wins from now on
-    QFile::remove(path);
-    QFile::remove(old);
 
     writeFile(beside, "");
     EXPECT_EQ(AppSettingsFile::defaultPath(), beside); // a portable installation
-    QFile::remove(beside);
 }
 
 TEST(AppSettingsFile, LastOpenFileOfAnyNameComesBack)
