@@ -5,7 +5,7 @@ set -euo pipefail
 
 rutavo_packages=(
     cmake ninja-build g++ clang qt6-base-dev qt6-base-dev-tools
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format
     fonts-liberation2 xvfb xauth poppler-utils libgl1-mesa-dev libclang-rt-14-dev
     qt6-translations-l10n x11-utils shared-mime-info desktop-file-utils python3 libssl-dev
 )
