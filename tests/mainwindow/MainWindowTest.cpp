@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/HelpWindow.h"
 #include "mainwindow/StatusTexts.h"
+#include "proof/frmPruefbericht.h"
 
 #include <QAction>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -165,6 +167,36 @@ TEST_F(MainWindowTest, CtrlPStartsTheLogbookCheck)
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(w.commands().pruefen->isEnabled());
+    ASSERT_NE(w.reportWindow(), nullptr);
+    EXPECT_TRUE(w.reportWindow()->isVisible());
+    w.reportWindow()->close();
+}
+
+TEST_F(MainWindowTest, ADoubleClickedFindingSelectsItsTripWithoutChangingTheLogbook)
+{
+    startWithTrips();
+    addTrip(u"03.01.2008"_s, u"08:00"_s, u"0"_s); // a business trip of 0 km
+    lb().globalHasChanged = false;
+    frmMain &w = *window;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    selectKey(u"1"_s);
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    frmPruefbericht *report = w.reportWindow();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+    auto *findings = report->findChild<QTreeWidget *>(u"findings"_s);
+    QTreeWidgetItem *zeroKm = nullptr;
+    for (int i = 0; i < findings->topLevelItemCount() && !zeroKm; ++i)
+        if (findings->topLevelItem(i)->text(2).contains(u"Entfernung 0 km"_s))
+            zeroKm = findings->topLevelItem(i);
+    ASSERT_NE(zeroKm, nullptr);
+    const QPoint at = findings->visualItemRect(zeroKm).center();
+    QTest::mouseClick(findings->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(findings->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(list().selectedKey(), u"3"_s);
+    EXPECT_FALSE(lb().globalHasChanged);
+    report->close();
 }
 
 TEST_F(MainWindowTest, TitleNamesTheFileAfterTheLastSeparator)

@@ -17,6 +17,7 @@
 #include "mainwindow/frmNew.h"
 #include "print/frmPrint.h"
 #include "print/frmSettings.h"
+#include "proof/frmPruefbericht.h"
 #include "settings/AppSettingsFile.h"
 #include "settings/frmAppSettings.h"
 #include "settings/frmPersonKFZ.h"
@@ -95,6 +96,8 @@ frmMain::frmMain(Prompter &prompter, const Clock &clock, const QString &settings
     , m_logbook(this)
 {
     setObjectName(u"frmMain"_s);
+    // Trips and deletions record their moments; saves seal them with check values.
+    m_logbook.setClock(&m_clock);
     m_central = new QWidget(this);
     m_central->installEventFilter(this);
     setCentralWidget(m_central);
@@ -127,6 +130,7 @@ frmMain::~frmMain()
     // Nothing may call back into a window that is going away.
     m_logbook.setListener(nullptr);
     delete m_help; // a top-level window of its own, not a child
+    delete m_report;
 }
 
 int frmMain::twipsToPixelsX(int twips) const
@@ -474,6 +478,8 @@ void frmMain::closeEvent(QCloseEvent *event)
     if (m_exitDone || runExitSequence(true)) {
         if (m_help)
             m_help->close();
+        if (m_report)
+            m_report->close();
         event->accept();
     } else {
         event->ignore();
@@ -539,7 +545,34 @@ void frmMain::showAppSettings()
     dlg.exec();
 }
 
-void frmMain::showPruefbericht() { }
+void frmMain::showPruefbericht()
+{
+    if (!m_report) {
+        // A window of its own beside the main window, not modal, like the help.
+        m_report = new frmPruefbericht(m_logbook, m_prompter, m_clock, nullptr);
+        m_report->setAttribute(Qt::WA_DeleteOnClose, false);
+        connect(m_report, &frmPruefbericht::fahrtChosen, this, &frmMain::showFahrt);
+    } else {
+        m_report->refresh();
+    }
+    m_report->show();
+    m_report->raise();
+    m_report->activateWindow();
+}
+
+void frmMain::showFahrt(const QString &fahrtID)
+{
+    const int row = m_tripList->rowOfKey(fahrtID);
+    if (row < 1) {
+        m_prompter.message(u"Fahrt %1 ist gelöscht und wird in der Fahrtenliste nur im "
+                           u"professionellen Modus angezeigt."_s.arg(fahrtID),
+            u"Fahrt nicht angezeigt"_s, Prompter::Icon::Information);
+        return;
+    }
+    m_tripList->selectRow(row);
+    raise();
+    activateWindow();
+}
 
 // --- Layout ------------------------------------------------------------------------
 

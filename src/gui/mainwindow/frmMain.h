@@ -9,6 +9,7 @@
 class Clock;
 class FileCommands;
 class HelpWindow;
+class frmPruefbericht;
 class MainStatusBar;
 class Prompter;
 class QAction;
@@ -93,6 +94,7 @@ public:
     QMenu *fahrtPopup() const { return m_popFahrt; }
     QToolBar *toolbar() const { return m_toolbar; }
     HelpWindow *helpWindow() const { return m_help; }
+    frmPruefbericht *reportWindow() const { return m_report; }
 
     // --- LogbookListener ---
     void addNewFahrt2Grid(const fahrt &currFahrt, bool doUpdateActions) override;
@@ -126,7 +128,10 @@ public:
     void showInfo();
     void showPersonKFZ();
     void showAppSettings();
+    // "Fahrtenbuch prüfen...": the report window, checked anew each time it is asked for.
     void showPruefbericht();
+    // Selects the trip's row in the trip list (a finding of the report was chosen).
+    void showFahrt(const QString &fahrtID);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -168,6 +173,7 @@ private:
     QToolBar *m_toolbar = nullptr;
     QMenu *m_popFahrt = nullptr;
     HelpWindow *m_help = nullptr;
+    frmPruefbericht *m_report = nullptr;
     Commands m_commands;
     PopupItems m_popupItems;
     std::unique_ptr<TripCommands> m_tripCommands;
