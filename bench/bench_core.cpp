@@ -1,8 +1,13 @@
 // Save, validity check + load, export and a raw read-and-unscramble pass over
 // generated logbooks, a load of many templates; prints load/raw and save/raw at the end.
+// The same logbook once more with entry times and check values, loaded with the chain
+// checked and verified as `rutavo-cli verify` does, against the plain load and save.
 #include "FastestRuns.h"
+#include "common/Clock.h"
 #include "export/exportFahrten.h"
 #include "model/OpenLogbook.h"
+#include "proof/PlausibilityCheck.h"
+#include "proof/TripChain.h"
 #include "storage/modCrypt.h"
 #include "storage/modFiles.h"
 
@@ -32,9 +37,11 @@ const QStringList kPurposes
           u"Wartung des Fahrzeugs in der Werkstatt"_s, u"Privatfahrt"_s,
           u"Abholung von Ersatzteilen beim Lieferanten"_s };
 
-std::unique_ptr<OpenLogbook> makeLogbook(int trips)
+// With a clock, trips and deletions record their moments and a save seals them.
+std::unique_ptr<OpenLogbook> makeLogbook(int trips, const Clock *clock = nullptr)
 {
     auto lb = std::make_unique<OpenLogbook>();
+    lb->setClock(clock);
     lb->diePerson.setNachname(u"Mustermann"_s);
     lb->diePerson.setVorname(u"Erika"_s);
     lb->diePerson.setFirma(u"Musterfirma Straßenbau GmbH & Co. KG"_s);
@@ -78,14 +85,16 @@ struct Fixture
     QString logbookPath;
 };
 
-// One generated logbook and its saved file per size, shared by all measurements.
-Fixture &fixture(int trips)
+// One generated logbook and its saved file per size, shared by all measurements; `sealed`
+// gives the logbook of this version, with entry times and check values.
+Fixture &fixture(int trips, bool sealed = false)
 {
-    static std::map<int, std::unique_ptr<Fixture>> fixtures;
-    auto &f = fixtures[trips];
+    static std::map<std::pair<int, bool>, std::unique_ptr<Fixture>> fixtures;
+    static const FixedClock clock(QDate(2026, 12, 13), QTime(10, 14, 5));
+    auto &f = fixtures[{ trips, sealed }];
     if (!f) {
         f = std::make_unique<Fixture>();
-        f->lb = makeLogbook(trips);
+        f->lb = makeLogbook(trips, sealed ? &clock : nullptr);
         f->logbookPath = f->dir.filePath(u"buch.rtq"_s);
         if (!modFiles::saveFile(*f->lb, f->logbookPath, true).ok())
             std::fprintf(stderr, "cannot write %s\n", qPrintable(f->logbookPath));
@@ -113,6 +122,46 @@ void BM_load(benchmark::State &state)
         if (!r.ok() || lb.alleFahrten.Count() != f.lb->alleFahrten.Count())
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(lb.alleFahrten.Count());
+    }
+}
+
+// A logbook of this version: its longer lines, then every check value checked.
+void BM_loadChecked(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        OpenLogbook lb;
+        const Result r = modFiles::loadFile(lb, f.logbookPath, true, nullptr);
+        const TripChain::State chain = TripChain::verify(lb.alleFahrten);
+        if (!r.ok() || !chain.intact() || chain.tripsWithoutValue != 0)
+            state.SkipWithError("load or chain failed");
+        benchmark::DoNotOptimize(chain.head);
+    }
+}
+
+// What `rutavo-cli verify` does before printing: load, chain and plausibility findings.
+void BM_verify(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        modFiles::LogbookData data;
+        const Result r = modFiles::readLogbookFile(f.logbookPath, data);
+        const PlausibilityCheck check(data.alleFahrten, data.dieEinstellungen);
+        if (!r.ok() || check.exitStatus() == 3)
+            state.SkipWithError("verify failed");
+        benchmark::DoNotOptimize(check.findings().size());
+    }
+}
+
+// A save of a sealed logbook: the values are kept, only checked to be there.
+void BM_saveSealed(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)), true);
+    const QString path = f.dir.filePath(u"gespeichert.rtq"_s);
+    for (auto _ : state) {
+        const Result r = modFiles::saveFile(*f.lb, path, true);
+        if (!r.ok())
+            state.SkipWithError("save failed");
     }
 }
 
@@ -207,6 +256,9 @@ void BM_sorted(benchmark::State &state)
 
 BENCHMARK(BM_save)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loadChecked)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_verify)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_saveSealed)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_loadKeep)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
@@ -237,6 +289,12 @@ int main(int argc, char **argv)
                         "loaded logbook), save/raw = %.2f, export/raw = %.2f\n",
                 size.c_str(), real ? "real" : "CPU ", t("BM_load") / raw, t("BM_loadKeep") / raw,
                 t("BM_save") / raw, t("BM_export") / raw);
+            if (t("BM_load") > 0 && t("BM_save") > 0)
+                std::printf("%5s trips, fastest %s time: load with check values, chain checked"
+                            " / plain load = %.2f, verify / plain load = %.2f, save of a sealed "
+                            "logbook / plain save = %.2f\n",
+                    size.c_str(), real ? "real" : "CPU ", t("BM_loadChecked") / t("BM_load"),
+                    t("BM_verify") / t("BM_load"), t("BM_saveSealed") / t("BM_save"));
         }
     }
     benchmark::Shutdown();
