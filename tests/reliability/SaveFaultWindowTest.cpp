@@ -6,7 +6,6 @@
 #include "storage/modFiles.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,10 +96,3 @@ INSTANTIATE_TEST_SUITE_P(EachStep, SaveFaultWindow,
     [](const ::testing::TestParamInfo<Case> &p) { return std::string(p.param.name); });
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
