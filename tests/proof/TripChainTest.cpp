@@ -112,7 +112,7 @@ TEST(TripChain, AnOlderFileIsSealedOnceAndResavedWithoutChurn)
     OpenLogbook lb;
     lb.setClock(&clock);
     modFiles::LogbookData data = load("valid_old_dates.rtq");
-    modFiles::installLogbook(lb, std::move(data), fixture("valid_old_dates.rtq"));
+    lb.install(std::move(data), fixture("valid_old_dates.rtq"));
     EXPECT_EQ(TripChain::verify(lb.alleFahrten).tripsWithoutValue, 2);
 
     QTemporaryDir dir;

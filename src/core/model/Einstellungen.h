@@ -38,18 +38,28 @@ public:
 
     bool hasValues() const;
     // speicherpfad is not stored in the file.
+    // The settings record's fields in file order; "versiegelt" follows only when set.
+    struct Field
+    {
+        enum : std::size_t { Profmod, Beschreibung, Diaetab, Diaetabh, Diaethber };
+        static constexpr FieldNames<5> names { QLatin1StringView("profmod"),
+            QLatin1StringView("beschreibung"), QLatin1StringView("diaetab"),
+            QLatin1StringView("diaetabh"), QLatin1StringView("diaethber") };
+        static constexpr QLatin1StringView versiegelt { "versiegelt" };
+    };
+
     QStringList toFileData() const;
     // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
     template <typename Fn> void forEachFileField(Fn &&fn) const
     {
-        using L = QLatin1StringView;
-        fn(L("profmod"), flagText(m_profModus));
-        fn(L("beschreibung"), QStringView(m_beschreibung));
-        fn(L("diaetab"), QStringView(QString::number(m_diaetAbEntfernung)));
-        fn(L("diaetabh"), QStringView(QString::number(m_diaetAbStunden)));
-        fn(L("diaethber"), flagText(m_diaetstundenBerechnen));
+        const auto &name = Field::names;
+        fn(name[Field::Profmod], flagText(m_profModus));
+        fn(name[Field::Beschreibung], QStringView(m_beschreibung));
+        fn(name[Field::Diaetab], QStringView(QString::number(m_diaetAbEntfernung)));
+        fn(name[Field::Diaetabh], QStringView(QString::number(m_diaetAbStunden)));
+        fn(name[Field::Diaethber], flagText(m_diaetstundenBerechnen));
         if (!m_versiegelt.isEmpty())
-            fn(L("versiegelt"), QStringView(m_versiegelt));
+            fn(Field::versiegelt, QStringView(m_versiegelt));
     }
 
 private:

@@ -39,21 +39,31 @@ public:
     const QString &ankunftszeit() const { return m_ankunftszeit; }
     void setAnkunftszeit(const QString &v) { m_ankunftszeit = v; }
 
+    // The template record's fields in file order.
+    struct Field
+    {
+        enum : std::size_t { Id, Abdat, Abort, Abzeit, Andat, Anort, Anzeit, Priv, Entf, Zweck };
+        static constexpr FieldNames<10> names { QLatin1StringView("id"), QLatin1StringView("abdat"),
+            QLatin1StringView("abort"), QLatin1StringView("abzeit"), QLatin1StringView("andat"),
+            QLatin1StringView("anort"), QLatin1StringView("anzeit"), QLatin1StringView("priv"),
+            QLatin1StringView("entf"), QLatin1StringView("zweck") };
+    };
+
     QStringList toFileData() const;
     // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
     template <typename Fn> void forEachFileField(Fn &&fn) const
     {
-        using L = QLatin1StringView;
-        fn(L("id"), QStringView(m_vorlagenID));
-        fn(L("abdat"), QStringView(dateValueToText(m_abfahrtsdatum)));
-        fn(L("abort"), QStringView(m_abfahrtsort));
-        fn(L("abzeit"), QStringView(m_abfahrtszeit));
-        fn(L("andat"), QStringView(dateValueToText(m_ankunftsdatum)));
-        fn(L("anort"), QStringView(m_ankunftsort));
-        fn(L("anzeit"), QStringView(m_ankunftszeit));
-        fn(L("priv"), flagText(m_bolPrivat));
-        fn(L("entf"), QStringView(m_entfernung));
-        fn(L("zweck"), QStringView(m_zweck));
+        const auto &name = Field::names;
+        fn(name[Field::Id], QStringView(m_vorlagenID));
+        fn(name[Field::Abdat], QStringView(dateValueToText(m_abfahrtsdatum)));
+        fn(name[Field::Abort], QStringView(m_abfahrtsort));
+        fn(name[Field::Abzeit], QStringView(m_abfahrtszeit));
+        fn(name[Field::Andat], QStringView(dateValueToText(m_ankunftsdatum)));
+        fn(name[Field::Anort], QStringView(m_ankunftsort));
+        fn(name[Field::Anzeit], QStringView(m_ankunftszeit));
+        fn(name[Field::Priv], flagText(m_bolPrivat));
+        fn(name[Field::Entf], QStringView(m_entfernung));
+        fn(name[Field::Zweck], QStringView(m_zweck));
     }
 
 private:

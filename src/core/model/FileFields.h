@@ -4,10 +4,16 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
+#include <cstddef>
 
 // Every record hands out its stored fields through forEachFileField(fn), calling
 // fn(QLatin1StringView name, QStringView value) in file order. Writers can put them
 // straight into their buffer; toFileData builds the "name=value" texts from the same list.
+//
+// Each record names its fields once, as Field::names in file order beside an enum of their
+// positions; forEachFileField writes by that list and the logbook reader looks fields up by it.
+template <std::size_t N> using FieldNames = std::array<QLatin1StringView, N>;
 
 // One "name=value" field of a record line.
 struct FileField

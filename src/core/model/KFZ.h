@@ -25,18 +25,28 @@ public:
 
     // kfzID and istStandard do not count.
     bool hasValues() const;
+    // The vehicle record's fields in file order.
+    struct Field
+    {
+        enum : std::size_t { Id, Anfkm, AusgDat, AusBeh, Standard, Kennzeichen, ZulDat };
+        static constexpr FieldNames<7> names { QLatin1StringView("id"), QLatin1StringView("anfkm"),
+            QLatin1StringView("ausgDat"), QLatin1StringView("ausBeh"),
+            QLatin1StringView("standard"), QLatin1StringView("kennzeichen"),
+            QLatin1StringView("zulDat") };
+    };
+
     QStringList toFileData() const;
     // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
     template <typename Fn> void forEachFileField(Fn &&fn) const
     {
-        using L = QLatin1StringView;
-        fn(L("id"), QStringView(m_kfzID));
-        fn(L("anfkm"), QStringView(m_anfangsKM));
-        fn(L("ausgDat"), QStringView(m_ausgestelltAm));
-        fn(L("ausBeh"), QStringView(m_ausstellungsbehoerde));
-        fn(L("standard"), flagText(m_istStandard));
-        fn(L("kennzeichen"), QStringView(m_kennzeichen));
-        fn(L("zulDat"), QStringView(m_zulassungsdatum));
+        const auto &name = Field::names;
+        fn(name[Field::Id], QStringView(m_kfzID));
+        fn(name[Field::Anfkm], QStringView(m_anfangsKM));
+        fn(name[Field::AusgDat], QStringView(m_ausgestelltAm));
+        fn(name[Field::AusBeh], QStringView(m_ausstellungsbehoerde));
+        fn(name[Field::Standard], flagText(m_istStandard));
+        fn(name[Field::Kennzeichen], QStringView(m_kennzeichen));
+        fn(name[Field::ZulDat], QStringView(m_zulassungsdatum));
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "model/OpenLogbook.h"
 
+#include "model/LogbookListener.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,6 +35,33 @@ void OpenLogbook::resetToEmpty()
     alleVorlagen = FahrtVorlagen();
     editFahrtKey.clear();
     multipleFahrten = false;
+}
+
+void OpenLogbook::install(LogbookData &&data, const QString &path)
+{
+    dieEinstellungen = std::move(data.dieEinstellungen);
+    dieEinstellungen.setListener(m_listener);
+    dasKFZ = std::move(data.dasKFZ);
+    diePerson = std::move(data.diePerson);
+    alleFahrten = std::move(data.alleFahrten);
+    alleFahrten.setListener(m_listener);
+    alleFahrten.setClock(m_clock);
+    alleVorlagen = std::move(data.alleVorlagen);
+    editFahrtKey.clear();
+
+    if (m_listener)
+        m_listener->initFahrtenGrid();
+    dieEinstellungen.setSpeicherpfad(path);
+    if (m_listener) {
+        m_listener->setFahrtenGridRedraw(false);
+        for (const fahrt &f : alleFahrten)
+            m_listener->addNewFahrt2Grid(f, false);
+        m_listener->fahrtenGridSort();
+        m_listener->setFahrtenGridRedraw(true);
+        m_listener->updateStatusBar();
+    }
+    globalHasChanged = false;
+    settingsLastOpenFile = path;
 }
 
 bool OpenLogbook::logbookHasValues() const

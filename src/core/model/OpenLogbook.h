@@ -4,6 +4,7 @@
 #include "model/FahrtVorlagen.h"
 #include "model/Fahrten.h"
 #include "model/KFZ.h"
+#include "model/LogbookData.h"
 #include "model/Person.h"
 
 #include <QString>
@@ -49,6 +50,10 @@ public:
     // Replaces the five parts by empty ones and clears editFahrtKey/multipleFahrten.
     // The caller (the window) resets the list, status bar and title afterwards.
     void resetToEmpty();
+
+    // Takes over a completed read of the file `path`, telling the listener in the order the
+    // window relies on; afterwards the logbook is unchanged since its last save.
+    void install(LogbookData &&data, const QString &path);
 
     bool logbookHasValues() const;
 

@@ -24,18 +24,27 @@ public:
     void setTelefon(const QString &v) { m_telefon = v; }
 
     bool hasValues() const;
+    // The keeper record's fields in file order.
+    struct Field
+    {
+        enum : std::size_t { Firma, Vorname, Nachname, Plz, Ort, Land, Tel };
+        static constexpr FieldNames<7> names { QLatin1StringView("firma"),
+            QLatin1StringView("vorname"), QLatin1StringView("nachname"), QLatin1StringView("plz"),
+            QLatin1StringView("ort"), QLatin1StringView("land"), QLatin1StringView("tel") };
+    };
+
     QStringList toFileData() const;
     // fn(QLatin1StringView name, QStringView value) per stored field, in file order.
     template <typename Fn> void forEachFileField(Fn &&fn) const
     {
-        using L = QLatin1StringView;
-        fn(L("firma"), QStringView(m_firma));
-        fn(L("vorname"), QStringView(m_vorname));
-        fn(L("nachname"), QStringView(m_nachname));
-        fn(L("plz"), QStringView(m_plz));
-        fn(L("ort"), QStringView(m_ort));
-        fn(L("land"), QStringView(m_land));
-        fn(L("tel"), QStringView(m_telefon));
+        const auto &name = Field::names;
+        fn(name[Field::Firma], QStringView(m_firma));
+        fn(name[Field::Vorname], QStringView(m_vorname));
+        fn(name[Field::Nachname], QStringView(m_nachname));
+        fn(name[Field::Plz], QStringView(m_plz));
+        fn(name[Field::Ort], QStringView(m_ort));
+        fn(name[Field::Land], QStringView(m_land));
+        fn(name[Field::Tel], QStringView(m_telefon));
     }
 
 private:

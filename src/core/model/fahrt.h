@@ -88,39 +88,69 @@ public:
     // "P" for a private trip, "G" for a business trip.
     QString bolPrivatGridDisplay() const;
 
+    // The trip record's own fields in file order.
+    struct Field
+    {
+        enum : std::size_t {
+            Id,
+            Abdat,
+            Abort,
+            Abzeit,
+            Andat,
+            Anort,
+            Anzeit,
+            Priv,
+            Entf,
+            Zweck,
+            Del
+        };
+        static constexpr FieldNames<11> names { QLatin1StringView("id"), QLatin1StringView("abdat"),
+            QLatin1StringView("abort"), QLatin1StringView("abzeit"), QLatin1StringView("andat"),
+            QLatin1StringView("anort"), QLatin1StringView("anzeit"), QLatin1StringView("priv"),
+            QLatin1StringView("entf"), QLatin1StringView("zweck"), QLatin1StringView("del") };
+    };
+    // Entry and deletion times and check values follow the record's own fields, each only
+    // when known, so readers that look fields up by name read the line as before.
+    struct ProofField
+    {
+        enum : std::size_t { Erf, Delzeit, Delnach, Pz, Delkz };
+        static constexpr FieldNames<5> names { QLatin1StringView("erf"),
+            QLatin1StringView("delzeit"), QLatin1StringView("delnach"), QLatin1StringView("pz"),
+            QLatin1StringView("delkz") };
+    };
+
     // "name=value" per stored field, in the order of the logbook file's trip record.
     QStringList toFileData() const;
     // All stored fields at once, without building texts: fn(const FileField *, std::size_t).
-    // The views are valid during the call. Entry and deletion times and check values follow
-    // the record's own fields, each only when known, so readers that look fields up by name
-    // read the line as before.
+    // The views are valid during the call.
     template <typename Fn> void withFileFields(Fn &&fn) const
     {
-        using L = QLatin1StringView;
+        const auto &name = Field::names;
+        const auto &proof = ProofField::names;
         char16_t erf[19], delzeit[19], pz[16], delkz[16], delnach[12];
-        FileField f[16];
+        FileField f[Field::names.size() + ProofField::names.size()];
         std::size_t n = 0;
-        f[n++] = { L("id"), m_fahrtID };
-        f[n++] = { L("abdat"), m_abfahrtsdatum };
-        f[n++] = { L("abort"), m_abfahrtsort };
-        f[n++] = { L("abzeit"), m_abfahrtszeit };
-        f[n++] = { L("andat"), m_ankunftsdatum };
-        f[n++] = { L("anort"), m_ankunftsort };
-        f[n++] = { L("anzeit"), m_ankunftszeit };
-        f[n++] = { L("priv"), flagText(m_bolPrivat) };
-        f[n++] = { L("entf"), m_entfernung };
-        f[n++] = { L("zweck"), m_zweck };
-        f[n++] = { L("del"), flagText(m_bolIsDeleted) };
+        f[n++] = { name[Field::Id], m_fahrtID };
+        f[n++] = { name[Field::Abdat], m_abfahrtsdatum };
+        f[n++] = { name[Field::Abort], m_abfahrtsort };
+        f[n++] = { name[Field::Abzeit], m_abfahrtszeit };
+        f[n++] = { name[Field::Andat], m_ankunftsdatum };
+        f[n++] = { name[Field::Anort], m_ankunftsort };
+        f[n++] = { name[Field::Anzeit], m_ankunftszeit };
+        f[n++] = { name[Field::Priv], flagText(m_bolPrivat) };
+        f[n++] = { name[Field::Entf], m_entfernung };
+        f[n++] = { name[Field::Zweck], m_zweck };
+        f[n++] = { name[Field::Del], flagText(m_bolIsDeleted) };
         if (m_erfasst > 0)
-            f[n++] = { L("erf"), ProofText::stampChars(erf, m_erfasst) };
+            f[n++] = { proof[ProofField::Erf], ProofText::stampChars(erf, m_erfasst) };
         if (m_delzeit > 0)
-            f[n++] = { L("delzeit"), ProofText::stampChars(delzeit, m_delzeit) };
+            f[n++] = { proof[ProofField::Delzeit], ProofText::stampChars(delzeit, m_delzeit) };
         if (m_delnach > 0)
-            f[n++] = { L("delnach"), ProofText::numberChars(delnach, m_delnach) };
+            f[n++] = { proof[ProofField::Delnach], ProofText::numberChars(delnach, m_delnach) };
         if (m_pz != 0)
-            f[n++] = { L("pz"), ProofText::checkChars(pz, m_pz) };
+            f[n++] = { proof[ProofField::Pz], ProofText::checkChars(pz, m_pz) };
         if (m_delkz != 0)
-            f[n++] = { L("delkz"), ProofText::checkChars(delkz, m_delkz) };
+            f[n++] = { proof[ProofField::Delkz], ProofText::checkChars(delkz, m_delkz) };
         fn(static_cast<const FileField *>(f), n);
     }
     // The same one field at a time: fn(QLatin1StringView name, QStringView value).

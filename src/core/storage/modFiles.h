@@ -5,6 +5,7 @@
 #include "model/FahrtVorlagen.h"
 #include "model/Fahrten.h"
 #include "model/KFZ.h"
+#include "model/LogbookData.h"
 #include "model/Person.h"
 #include "storage/LogbookLineReader.h"
 
@@ -19,31 +20,24 @@ class OpenLogbook;
 class Prompter;
 class QIODevice;
 
-// The logbook file: save, validity check, load and the record readers.
-// Reading never touches the open logbook until the whole file has been read.
+// The logbook file: save, validity check, load and the record readers; the one header the
+// rest of the program includes for them. Reading never touches the open logbook until the
+// whole file has been read, and then OpenLogbook::install takes it over.
+// Behind it: RecordFields (finding fields in a line), FieldValues (numbers and dates),
+// RecordParsers (one record line each), LogbookReader.cpp (whole files, validity) and
+// LogbookWriter.cpp (writing and saving).
 namespace modFiles {
 
-// A logbook file read completely, not yet handed to the open logbook.
-struct LogbookData
-{
-    Einstellungen dieEinstellungen;
-    Person diePerson;
-    KFZ dasKFZ;
-    Fahrten alleFahrten;
-    FahrtVorlagen alleVorlagen;
-    // The file's trip IDs were not 1..n in file order; the trips got those IDs.
-    bool renumbered = false;
-};
+// The model's name for a completed read, under which callers know it.
+using LogbookData = ::LogbookData;
 
 // Limits beyond which a file is refused as not being a logbook file.
 inline constexpr qint64 maxFileSize = LogbookLineReader::maxFileSize;
 inline constexpr qsizetype maxLineLength = LogbookLineReader::maxLineLength;
 
 // --- Fields and records ---
-// The value of field `name` in a record line: after "name=" where it starts a field (at
-// the line start or after "|"), else after its first occurrence anywhere, up to the next
-// "|". For abdat/andat a two-digit-year date followed by a time ("01.02.07 12:00") gives
-// the date only. No trimming.
+// The value of field `name` in a record line, found as storage/RecordFields.h describes.
+// No trimming.
 QString getFieldValue(QStringView text, QStringView name);
 QString boolToString(bool value);
 bool stringToBool(QStringView value); // only "1" is true
@@ -83,10 +77,6 @@ bool isValidFile(const QString &path, bool silent, Prompter *prompter);
 Result readLogbook(const QByteArray &bytes, LogbookData &out, bool *notALogbook = nullptr);
 Result readLogbook(QIODevice &device, LogbookData &out, bool *notALogbook = nullptr);
 Result readLogbookFile(const QString &path, LogbookData &out, bool *notALogbook = nullptr);
-
-// Hands a completed read to the open logbook and its window, in the order the window
-// relies on; afterwards the logbook is unchanged since its last save.
-void installLogbook(OpenLogbook &lb, LogbookData &&data, const QString &path);
 
 // Reads `path` and, only when the whole file read, replaces the open logbook.
 // When the file is not a logbook file its message goes through `prompter` unless `silent`,
