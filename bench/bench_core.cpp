@@ -38,7 +38,7 @@ const QStringList kPurposes
           u"Abholung von Ersatzteilen beim Lieferanten"_s };
 
 // With a clock, trips and deletions record their moments and a save seals them.
-std::unique_ptr<OpenLogbook> makeLogbook(int trips, const Clock *clock = nullptr)
+std::unique_ptr<OpenLogbook> makeLogbook(int trips, FixedClock *clock = nullptr)
 {
     auto lb = std::make_unique<OpenLogbook>();
     lb->setClock(clock);
@@ -55,23 +55,31 @@ std::unique_ptr<OpenLogbook> makeLogbook(int trips, const Clock *clock = nullptr
             kPlaces[(i + 3) % kPlaces.size()], kPurposes[i % kPurposes.size()],
             QString::number(10 + i * 7), i % 3 == 0);
 
+    // Trips of a day follow each other at plausible speeds and are entered soon after they
+    // end, so the plausibility check finds what a real logbook gives it, not a finding a trip.
     QRandomGenerator rng(7);
     QDate day(2007, 1, 1);
+    int minute = 6 * 60;
+    const auto hhmm = [](int m) {
+        return u"%1:%2"_s.arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+    };
     for (int i = 0; i < trips; ++i) {
-        if (rng.bounded(3) == 0)
+        if (rng.bounded(3) == 0 || minute > 21 * 60) {
             day = day.addDays(1);
+            minute = 6 * 60 + rng.bounded(120);
+        }
         const QString date = day.toString(u"dd.MM.yyyy"_s);
-        const int h = 6 + rng.bounded(12);
+        const int departure = minute;
+        const int arrival = departure + 15 + rng.bounded(90);
+        minute = arrival + 10 + rng.bounded(60);
         const QString from = kPlaces[rng.bounded(kPlaces.size())];
         const QString to = kPlaces[rng.bounded(kPlaces.size())];
-        lb->alleFahrten.Add(date,
-            u"%1:%2"_s.arg(h, 2, 10, QLatin1Char('0'))
-                .arg(rng.bounded(60), 2, 10, QLatin1Char('0')),
-            date,
-            u"%1:%2"_s.arg(h + 1, 2, 10, QLatin1Char('0'))
-                .arg(rng.bounded(60), 2, 10, QLatin1Char('0')),
-            from, to, kPurposes[rng.bounded(kPurposes.size())],
-            QString::number(1 + rng.bounded(600)), rng.bounded(5) == 0, {});
+        if (clock)
+            clock->set(day, QTime(0, 0).addSecs(std::min(arrival + 30, 23 * 60 + 59) * 60));
+        lb->alleFahrten.Add(date, hhmm(departure), date, hhmm(arrival), from, to,
+            kPurposes[rng.bounded(kPurposes.size())],
+            QString::number(1 + rng.bounded((arrival - departure) * 100 / 60)), rng.bounded(5) == 0,
+            {});
         if (rng.bounded(40) == 0)
             lb->alleFahrten.Remove(lb->alleFahrten.Count());
     }
@@ -90,7 +98,7 @@ struct Fixture
 Fixture &fixture(int trips, bool sealed = false)
 {
     static std::map<std::pair<int, bool>, std::unique_ptr<Fixture>> fixtures;
-    static const FixedClock clock(QDate(2026, 12, 13), QTime(10, 14, 5));
+    static FixedClock clock(QDate(2026, 12, 13), QTime(10, 14, 5));
     auto &f = fixtures[{ trips, sealed }];
     if (!f) {
         f = std::make_unique<Fixture>();
@@ -120,6 +128,19 @@ void BM_load(benchmark::State &state)
         OpenLogbook lb;
         const Result r = modFiles::loadFile(lb, f.logbookPath, true, nullptr);
         if (!r.ok() || lb.alleFahrten.Count() != f.lb->alleFahrten.Count())
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(lb.alleFahrten.Count());
+    }
+}
+
+// A logbook of this version, with entry times and check values, without checking them.
+void BM_loadSealed(benchmark::State &state)
+{
+    Fixture &f = fixture(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        OpenLogbook lb;
+        const Result r = modFiles::loadFile(lb, f.logbookPath, true, nullptr);
+        if (!r.ok())
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(lb.alleFahrten.Count());
     }
@@ -256,6 +277,7 @@ void BM_sorted(benchmark::State &state)
 
 BENCHMARK(BM_save)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loadSealed)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_loadChecked)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_verify)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_saveSealed)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
@@ -290,11 +312,12 @@ int main(int argc, char **argv)
                 size.c_str(), real ? "real" : "CPU ", t("BM_load") / raw, t("BM_loadKeep") / raw,
                 t("BM_save") / raw, t("BM_export") / raw);
             if (t("BM_load") > 0 && t("BM_save") > 0)
-                std::printf("%5s trips, fastest %s time: load with check values, chain checked"
-                            " / plain load = %.2f, verify / plain load = %.2f, save of a sealed "
-                            "logbook / plain save = %.2f\n",
-                    size.c_str(), real ? "real" : "CPU ", t("BM_loadChecked") / t("BM_load"),
-                    t("BM_verify") / t("BM_load"), t("BM_saveSealed") / t("BM_save"));
+                std::printf("%5s trips, fastest %s time: load with check values / plain load = "
+                            "%.2f, the same with the chain checked = %.2f, verify / plain load = "
+                            "%.2f, save of a sealed logbook / plain save = %.2f\n",
+                    size.c_str(), real ? "real" : "CPU ", t("BM_loadSealed") / t("BM_load"),
+                    t("BM_loadChecked") / t("BM_load"), t("BM_verify") / t("BM_load"),
+                    t("BM_saveSealed") / t("BM_save"));
         }
     }
     benchmark::Shutdown();

@@ -132,9 +132,8 @@ void appendStamp(QByteArray &out, qint64 stamp)
 
 QStringView stampChars(char16_t (&out)[19], qint64 stamp)
 {
-    QByteArray bytes;
-    bytes.reserve(19);
-    appendStamp(bytes, stamp);
+    char bytes[19];
+    writeStamp(bytes, stamp);
     for (int i = 0; i < 19; ++i)
         out[i] = static_cast<char16_t>(bytes[i]);
     return QStringView(out, 19);
@@ -177,9 +176,11 @@ void appendCheck(QByteArray &out, quint64 value)
 
 QStringView checkChars(char16_t (&out)[16], quint64 value)
 {
-    for (int i = 15; i >= 0; --i) {
-        out[i] = static_cast<char16_t>(hexDigits[value & 0xF]);
-        value >>= 4;
+    for (int i = 7; i >= 0; --i) {
+        const unsigned byte = static_cast<unsigned>(value & 0xFF);
+        out[2 * i] = static_cast<char16_t>(hexDigits[byte >> 4]);
+        out[2 * i + 1] = static_cast<char16_t>(hexDigits[byte & 0xF]);
+        value >>= 8;
     }
     return QStringView(out, 16);
 }

@@ -317,19 +317,44 @@ State verify(const Fahrten &fahrten)
     for (int k = 1; k <= n; ++k)
         storedDelkz[static_cast<size_t>(k)] = fahrten.Item(k)->delkzValue();
 
-    // Each trip's value depends only on stored values, so the two halves run side by side.
-    std::vector<char> tripBroken(static_cast<size_t>(n) + 1, 0);
+    // Each trip's checks depend only on stored values, so the two halves run side by side;
+    // what needs a sentence is marked here and written below, in file order.
+    enum Mark : unsigned char {
+        Broken = 1,
+        NoValue = 2,
+        NoEntryTime = 4,
+        Undone = 8,
+        Unsealed = 16,
+        Deletion = 32
+    };
+    std::vector<unsigned char> marks(static_cast<size_t>(n) + 1, 0);
     const auto checkRange = [&](int from, int to) {
         TripInput input;
         QByteArray deletions;
         for (int k = from; k <= to; ++k) {
             const fahrt &f = *fahrten.Item(k);
-            if (f.pzValue() == 0)
-                continue;
-            const quint64 previous = k > 1 ? fahrten.Item(k - 1)->pzValue() : 0;
-            joinDeletions(deletions, byHead.at(k - 1), storedDelkz);
-            if (CheckValue::of(input.build(previous, deletions, f)) != f.pzValue())
-                tripBroken[static_cast<size_t>(k)] = 1;
+            unsigned char m = 0;
+            if (f.erfasstStamp() == 0)
+                m |= NoEntryTime;
+            if (f.pzValue() == 0) {
+                m |= NoValue;
+            } else {
+                const quint64 previous = k > 1 ? fahrten.Item(k - 1)->pzValue() : 0;
+                joinDeletions(deletions, byHead.at(k - 1), storedDelkz);
+                if (CheckValue::of(input.build(previous, deletions, f)) != f.pzValue())
+                    m |= Broken;
+            }
+            if (!f.bolIsDeleted()) {
+                if (f.delkzValue() != 0 || f.delzeitStamp() != 0 || f.delnachNumber() != 0)
+                    m |= Undone;
+            } else if (f.delkzValue() != 0) {
+                m |= Deletion;
+            } else if (f.delzeitStamp() == 0 && f.pzValue() != 0) {
+                // A deletion of this session gets its value at the next save; a deletion
+                // without any trace in a sealed file was made by other means.
+                m |= Unsealed;
+            }
+            marks[static_cast<size_t>(k)] = m;
         }
     };
     const int middle = n / 2;
@@ -343,22 +368,25 @@ State verify(const Fahrten &fahrten)
 
     int lastSealed = 0;
     for (int k = n; k >= 1 && lastSealed == 0; --k)
-        if (fahrten.Item(k)->pzValue() != 0)
+        if (!(marks[static_cast<size_t>(k)] & NoValue))
             lastSealed = k;
 
     for (int k = 1; k <= n; ++k) {
+        const unsigned char m = marks[static_cast<size_t>(k)];
+        if (m & NoEntryTime)
+            ++state.tripsWithoutEntryTime;
+        if (m & NoValue)
+            ++state.tripsWithoutValue;
+        if ((m & ~NoEntryTime) == 0 || m == NoValue)
+            continue;
         const fahrt &f = *fahrten.Item(k);
         const auto add = [&](Break::Kind kind, const QString &text) {
             state.breaks.append(Break { kind, k, f.fahrtID(), text.arg(label(f)) });
         };
-        if (f.erfasstStamp() == 0)
-            ++state.tripsWithoutEntryTime;
-        if (f.pzValue() == 0) {
-            ++state.tripsWithoutValue;
-            if (k < lastSealed)
-                add(Break::ValueRemoved,
-                    u"Fahrt %1 hat keine Prüfzahl mehr, spätere Fahrten aber schon."_s);
-        } else if (tripBroken[static_cast<size_t>(k)]) {
+        if ((m & NoValue) && k < lastSealed)
+            add(Break::ValueRemoved,
+                u"Fahrt %1 hat keine Prüfzahl mehr, spätere Fahrten aber schon."_s);
+        if (m & Broken) {
             if (f.fileNumber() != 0)
                 add(Break::ContentChanged,
                     u"Die Prüfkette bricht bei Fahrt %1: davor fehlt eine Fahrt oder die "
@@ -368,29 +396,20 @@ State verify(const Fahrten &fahrten)
                     u"Die Prüfkette bricht bei Fahrt %1: diese Fahrt, die Fahrt davor oder eine "
                     u"Löschung dazwischen wurde außerhalb des Programms geändert."_s);
         }
-
-        const bool hasDeletionData
-            = f.delkzValue() != 0 || f.delzeitStamp() != 0 || f.delnachNumber() != 0;
-        if (!f.bolIsDeleted()) {
-            if (hasDeletionData)
-                add(Break::DeletionUndone,
-                    u"Die Löschung von Fahrt %1 wurde außerhalb des Programms zurückgenommen."_s);
-            continue;
+        if (m & Undone)
+            add(Break::DeletionUndone,
+                u"Die Löschung von Fahrt %1 wurde außerhalb des Programms zurückgenommen."_s);
+        if (m & Unsealed)
+            add(Break::DeletionUnsealed, u"Fahrt %1 wurde außerhalb des Programms gelöscht."_s);
+        if (m & Deletion) {
+            const int head = deletionHead(fahrten, f);
+            const bool valid = head >= k
+                && deletionValue(f, f.pzValue(), f.delnachNumber(), fahrten.Item(head)->pzValue())
+                    == f.delkzValue();
+            if (!valid)
+                add(Break::DeletionChanged,
+                    u"Die Löschung von Fahrt %1 wurde außerhalb des Programms verändert."_s);
         }
-        if (f.delkzValue() == 0) {
-            // A deletion of this session gets its value at the next save; a deletion without
-            // any trace in a sealed file was made by other means.
-            if (f.delzeitStamp() == 0 && f.pzValue() != 0)
-                add(Break::DeletionUnsealed, u"Fahrt %1 wurde außerhalb des Programms gelöscht."_s);
-            continue;
-        }
-        const int head = deletionHead(fahrten, f);
-        const bool valid = head >= k
-            && deletionValue(f, f.pzValue(), f.delnachNumber(), fahrten.Item(head)->pzValue())
-                == f.delkzValue();
-        if (!valid)
-            add(Break::DeletionChanged,
-                u"Die Löschung von Fahrt %1 wurde außerhalb des Programms verändert."_s);
     }
     if (n > 0) {
         state.head = fahrten.Item(n)->pzValue();

@@ -110,12 +110,19 @@ void frmPruefbericht::refresh()
     m_list->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(m_check->findings().size());
-    for (const Finding &f : m_check->findings()) {
-        auto *item = new QTreeWidgetItem(
-            { PlausibilityCheck::categoryName(f.category), f.fahrtIDs.join(u", "_s), f.text });
-        item->setData(ColumnFahrt, Qt::UserRole, f.fahrtIDs.value(0));
-        item->setToolTip(ColumnBefund, f.text);
-        items.append(item);
+    // What weighs most first: changes made outside the program, then what an auditor would
+    // question, then the history and the notes.
+    for (const Finding::Category category :
+        { Finding::Chain, Finding::Plausibility, Finding::History, Finding::Note }) {
+        for (const Finding &f : m_check->findings()) {
+            if (f.category != category)
+                continue;
+            auto *item = new QTreeWidgetItem(
+                { PlausibilityCheck::categoryName(f.category), f.fahrtIDs.join(u", "_s), f.text });
+            item->setData(ColumnFahrt, Qt::UserRole, f.fahrtIDs.value(0));
+            item->setToolTip(ColumnBefund, f.text);
+            items.append(item);
+        }
     }
     if (items.isEmpty())
         items.append(new QTreeWidgetItem({ QString(), QString(), u"Keine Befunde."_s }));
