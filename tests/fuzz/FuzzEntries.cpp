@@ -107,13 +107,12 @@ void install(OpenLogbook &lb, modFiles::LogbookData &&d)
 void logbookBytes(const QByteArray &bytes)
 {
     modFiles::LogbookData d;
-    bool notALogbook = false;
-    const Result r = modFiles::readLogbook(bytes, d, &notALogbook);
+    const Result r = modFiles::readLogbook(bytes, d);
     if (!r.ok()) {
         check(!r.message().isEmpty(), "a failed load gives no reason");
         return;
     }
-    check(!notALogbook, "a successful load says the file is no logbook");
+    check(!r.isNotALogbook(), "a successful load says the file is no logbook");
     check(modFiles::containsAllBlocks(unscrambledText(bytes)),
         "a load succeeded without every block name twice");
     int position = 0;

@@ -45,7 +45,7 @@ protected:
     {
         const auto r = lb().alleFahrten.Add(date, time, date, time, ort, QStringLiteral("Hamburg"),
             QStringLiteral("Kunde"), km, privat, QString());
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
     }
 
     // A shown window with two trips (keys 1 and 2, 10 and 25 km), unchanged since the last save.

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Fahrten::AddResult addTrip(Fahrten &trips, const QString &date, const QString &time = u"08:00"_s,
+Result addTrip(Fahrten &trips, const QString &date, const QString &time = u"08:00"_s,
     const QString &oldID = {})
 {
     return trips.Add(date, time, date, u"09:00"_s, u"Berlin"_s, u"Hamburg"_s, u"Besuch"_s, u"120"_s,
@@ -67,8 +67,7 @@ TEST(Fahrten, AddGivesNextIdAndTellsTheList)
     Fahrten trips(&listener);
     const auto r = trips.Add(u"05.11.2007 "_s, u"08:15"_s, u"05.11.2007"_s, u"10:00"_s, u"Berlin"_s,
         u"Hamburg"_s, u"Kundenbesuch"_s, u"120"_s, true, {});
-    EXPECT_TRUE(r.ok);
-    EXPECT_FALSE(r.replaced);
+    EXPECT_TRUE(r.ok());
     ASSERT_EQ(trips.Count(), 1);
     const fahrt &f = *trips.Item(1);
     EXPECT_EQ(f.fahrtID(), u"1"_s);
@@ -87,8 +86,7 @@ TEST(Fahrten, EditFlagsTheOldTripAndAppendsANewOne)
     listener.calls.clear();
 
     const auto r = addTrip(trips, u"06.11.2007"_s, u"07:00"_s, u"3"_s);
-    EXPECT_TRUE(r.ok);
-    EXPECT_TRUE(r.replaced);
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(trips.Count(), 6);
     EXPECT_TRUE(trips.Item(3)->bolIsDeleted());
     EXPECT_EQ(trips.Item(6)->fahrtID(), u"6"_s);
@@ -100,8 +98,7 @@ TEST(Fahrten, UnknownOldIdAddsANewTrip)
     Fahrten trips;
     addTrips(trips, 2);
     const auto r = addTrip(trips, u"06.11.2007"_s, u"07:00"_s, u"9"_s);
-    EXPECT_TRUE(r.ok);
-    EXPECT_FALSE(r.replaced);
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(trips.Count(), 3);
     EXPECT_FALSE(trips.Item(1)->bolIsDeleted());
     EXPECT_FALSE(trips.Item(2)->bolIsDeleted());
@@ -136,7 +133,8 @@ TEST(Fahrten, WorksWithoutListener)
 {
     Fahrten trips;
     addTrips(trips, 2);
-    EXPECT_TRUE(addTrip(trips, u"06.11.2007"_s, u"07:00"_s, u"1"_s).replaced);
+    EXPECT_TRUE(addTrip(trips, u"06.11.2007"_s, u"07:00"_s, u"1"_s).ok());
+    EXPECT_TRUE(trips.Item(1)->bolIsDeleted());
     EXPECT_TRUE(trips.Remove(2));
 }
 
@@ -152,9 +150,9 @@ TEST(Fahrten, FullLogbookRefusesTheNextTripAndLosesNothing)
 
     // Also as an edit: the old trip must not be flagged when the new one is refused.
     const auto r = addTrip(trips, u"06.11.2007"_s, u"07:00"_s, u"3"_s);
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.replaced);
-    EXPECT_EQ(r.error, u"Das Fahrtenbuch ist voll: es kann höchstens 32767 Fahrten aufnehmen."_s);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(
+        r.message(), u"Das Fahrtenbuch ist voll: es kann höchstens 32767 Fahrten aufnehmen."_s);
     EXPECT_EQ(trips.Count(), Fahrten::maxCount);
     EXPECT_FALSE(trips.Item(3)->bolIsDeleted());
     EXPECT_TRUE(listener.calls.isEmpty());
@@ -200,12 +198,12 @@ TEST(Fahrten, KeysOutOfPositionAreFoundAndGuarded)
     EXPECT_EQ(trips.Count(), 4);
 
     const auto r = addTrip(trips, u"05.11.2007"_s, u"08:00"_s, u"3"_s); // next ID 5 is free
-    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.ok());
     EXPECT_TRUE(trips.Item(1)->bolIsDeleted());
 
     fahrt six;
     ASSERT_TRUE(trips.addNewFahrt(six, u"7"_s).ok()); // position 6, key 7
-    EXPECT_FALSE(addTrip(trips, u"05.11.2007"_s).ok); // 7 is taken
+    EXPECT_FALSE(addTrip(trips, u"05.11.2007"_s).ok()); // 7 is taken
     EXPECT_EQ(trips.Count(), 6);
 }
 

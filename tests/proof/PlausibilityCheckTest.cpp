@@ -28,7 +28,7 @@ Fahrten trips(std::initializer_list<Trip> list)
                          QString::fromUtf16(t.andat), QString::fromUtf16(t.anzeit), u"Köln"_s,
                          QString::fromUtf16(t.anort), QString::fromUtf16(t.zweck),
                          QString::fromUtf16(t.entf), t.privat, QString())
-                        .ok);
+                        .ok());
         f.Item(f.Count())->setErfasst(QString::fromUtf16(t.erf));
     }
     return f;
@@ -90,7 +90,7 @@ TEST(PlausibilityCheck, AnEditKeepsTheEntryTimeOfTheTripItReplaces)
     // Corrected a month later: deleted and stored again at the same moment.
     ASSERT_TRUE(f.Add(u"02.02.2026"_s, u"08:00"_s, u"02.02.2026"_s, u"09:00"_s, u"Köln"_s,
                      u"Bonn"_s, u"Kunde"_s, u"55"_s, false, u"1"_s)
-                    .ok);
+                    .ok());
     f.Item(1)->setDelzeit(u"03.03.2026 09:00:00"_s);
     f.Item(1)->setDelnach(u"1"_s);
     f.Item(2)->setErfasst(u"03.03.2026 09:00:00"_s);

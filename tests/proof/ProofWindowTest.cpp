@@ -26,7 +26,7 @@ void addTrip(OpenLogbook &lb, const QString &date, const QString &from, const QS
 {
     ASSERT_TRUE(lb.alleFahrten
                     .Add(date, from, date, to, u"Köln"_s, u"Bonn"_s, u"Kunde"_s, u"30"_s, false, {})
-                    .ok);
+                    .ok());
 }
 
 QStringList pdfPages(const QString &pdf)

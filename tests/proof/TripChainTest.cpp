@@ -45,7 +45,7 @@ void addTrip(OpenLogbook &lb, const QString &date, const QString &from, const QS
 {
     ASSERT_TRUE(
         lb.alleFahrten.Add(date, from, date, to, u"Köln"_s, u"Bonn"_s, u"Kunde"_s, km, false, oldID)
-            .ok);
+            .ok());
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(KillDuringSave, TheFileIsAlwaysTheOldOrTheNewLogbook)
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 1;; ++i)
-                modFiles::saveFile(logbooks[(current + i) % 2], path, false);
+                static_cast<void>(modFiles::saveFile(logbooks[(current + i) % 2], path, false));
         }
         usleep(static_cast<useconds_t>(delay(rng)));
         ASSERT_EQ(kill(child, SIGKILL), 0);

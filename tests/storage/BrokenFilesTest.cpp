@@ -58,10 +58,9 @@ TEST(BrokenFiles, RefusedWithAReasonAndTheLogbookUnchanged)
         lb.globalHasChanged = true;
 
         ScriptedPrompter prompter;
-        bool notALogbook = !c.notALogbook;
-        const Result r = modFiles::loadFile(lb, fixture(c.file), false, &prompter, &notALogbook);
+        const Result r = modFiles::loadFile(lb, fixture(c.file), false, &prompter);
         ASSERT_FALSE(r);
-        EXPECT_EQ(notALogbook, c.notALogbook);
+        EXPECT_EQ(r.isNotALogbook(), c.notALogbook);
         EXPECT_EQ(r.line(), c.line);
         EXPECT_TRUE(r.message().contains(QString::fromUtf8(c.reason))) << r.message().toStdString();
         EXPECT_EQ(prompter.count(), c.notALogbook ? 1 : 0);

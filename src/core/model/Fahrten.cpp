@@ -69,25 +69,18 @@ Fahrten::Fahrten(LogbookListener *listener)
 {
 }
 
-Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
+Result Fahrten::Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
     const QString &ankunftsdatum, const QString &ankunftszeit, const QString &abfahrtsort,
     const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat,
     const QString &oldID)
 {
-    AddResult result;
     // Refuse before the old trip is flagged, so a refused edit loses nothing.
-    if (Count() >= maxCount) {
-        result.ok = false;
-        result.error = fullMessage();
-        return result;
-    }
+    if (Count() >= maxCount)
+        return Result::failure(fullMessage());
     const QString newID = keyText(Count() + 1);
     // Only a file with foreign keys can hold the next ID already.
-    if (positionOfKey(newID) != 0) {
-        result.ok = false;
-        result.error = u"Die Fahrt mit der Nummer %1 ist doppelt vorhanden."_s.arg(newID);
-        return result;
-    }
+    if (positionOfKey(newID) != 0)
+        return Result::failure(u"Die Fahrt mit der Nummer %1 ist doppelt vorhanden."_s.arg(newID));
 
     // An edit deletes and stores at one moment, which tells the history which trip replaced which.
     const qint64 moment = now();
@@ -96,7 +89,6 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
             markDeleted(oldPosition, moment);
             if (m_listener)
                 m_listener->RemoveFahrtenGridRowWithKey(Item(oldPosition)->fahrtID());
-            result.replaced = true;
         }
     }
 
@@ -115,11 +107,11 @@ Fahrten::AddResult Fahrten::Add(const QString &abfahrtsdatum, const QString &abf
     f.setBolIsDeleted(false);
     f.setErfasstStamp(moment);
 
-    append(std::move(f), newID);
-
+    if (Result r = append(std::move(f), newID); !r)
+        return r;
     if (m_listener)
         m_listener->addNewFahrt2Grid(m_col.back(), true);
-    return result;
+    return Result::success();
 }
 
 template <typename Trip> Result Fahrten::append(Trip &&newFahrt, const QString &key)

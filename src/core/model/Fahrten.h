@@ -18,13 +18,6 @@ class Fahrten
 public:
     static constexpr int maxCount = 32767; // IDs are 16-bit signed numbers in the file
 
-    struct AddResult
-    {
-        bool ok = true; // false: refused, `error` says why; nothing changed
-        bool replaced = false; // the new trip replaces the trip `oldID`
-        QString error;
-    };
-
     explicit Fahrten(LogbookListener *listener = nullptr);
 
     // The key of the trip at `position`, its number as text.
@@ -36,7 +29,9 @@ public:
     void setClock(const Clock *clock) { m_clock = clock; }
     const Clock *clock() const { return m_clock; }
 
-    AddResult Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
+    // Stores a new trip as the next number. When `oldID` names a trip (an edit), that trip is
+    // flagged deleted at the same moment. A refusal changes nothing.
+    Result Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
         const QString &ankunftsdatum, const QString &ankunftszeit, const QString &abfahrtsort,
         const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat,
         const QString &oldID);

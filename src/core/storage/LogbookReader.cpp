@@ -19,11 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Result notLogbook(bool *flag, const Result &reason)
+// The file is refused as a whole, before any record is read.
+Result notLogbook(const Result &reason)
 {
-    if (flag)
-        *flag = true;
-    return reason;
+    return Result::notALogbook(reason.message(), reason.line());
 }
 
 enum class Block { None, Einstellungen, Person, KFZ, Vorlagen, Fahrten };
@@ -199,10 +198,8 @@ private:
 };
 
 // Reads the whole device. `out` is null for the validity check alone.
-Result readDevice(QIODevice &device, Scope scope, modFiles::LogbookData *out, bool *notALogbook)
+Result readDevice(QIODevice &device, Scope scope, modFiles::LogbookData *out)
 {
-    if (notALogbook)
-        *notALogbook = false;
     LogbookLineReader lines(device);
     std::optional<RecordReader> records;
     if (out)
@@ -213,33 +210,29 @@ Result readDevice(QIODevice &device, Scope scope, modFiles::LogbookData *out, bo
             records->read(lines.lineNumber(), line);
     }
     if (Result r = lines.result(); !r)
-        return notLogbook(notALogbook, r);
+        return notLogbook(r);
     return records ? records->result() : Result::success();
 }
 
-Result readBytes(
-    const QByteArray &bytes, Scope scope, modFiles::LogbookData *out, bool *notALogbook)
+Result readBytes(const QByteArray &bytes, Scope scope, modFiles::LogbookData *out)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return readDevice(buffer, scope, out, notALogbook);
+    return readDevice(buffer, scope, out);
 }
 
-Result readFile(const QString &path, Scope scope, modFiles::LogbookData *out, bool *notALogbook)
+Result readFile(const QString &path, Scope scope, modFiles::LogbookData *out)
 {
-    if (notALogbook)
-        *notALogbook = false;
     if (const QString why = FileTools::notAFileReason(path); !why.isEmpty())
-        return notLogbook(notALogbook, Result::failure(why));
+        return Result::notALogbook(why);
     QFile file(path);
     // Unbuffered: the reader asks for large chunks and keeps its own buffer.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        return notLogbook(notALogbook,
-            Result::failure(u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\n%2"_s.arg(
-                QDir::toNativeSeparators(path), FileTools::systemError(errno))));
+        return Result::notALogbook(u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\n%2"_s.arg(
+            QDir::toNativeSeparators(path), FileTools::systemError(errno)));
     }
-    return readDevice(file, scope, out, notALogbook);
+    return readDevice(file, scope, out);
 }
 
 } // namespace
@@ -271,7 +264,7 @@ QString notALogbookMessage()
 
 Result checkValidity(const QString &path)
 {
-    return readFile(path, Scope::Everything, nullptr, nullptr);
+    return readFile(path, Scope::Everything, nullptr);
 }
 
 bool isValidFile(const QString &path, bool silent, Prompter *prompter)
@@ -283,31 +276,27 @@ bool isValidFile(const QString &path, bool silent, Prompter *prompter)
     return false;
 }
 
-Result readLogbook(const QByteArray &bytes, LogbookData &out, bool *notALogbook)
+Result readLogbook(const QByteArray &bytes, LogbookData &out)
 {
-    return readBytes(bytes, Scope::Everything, &out, notALogbook);
+    return readBytes(bytes, Scope::Everything, &out);
 }
 
-Result readLogbook(QIODevice &device, LogbookData &out, bool *notALogbook)
+Result readLogbook(QIODevice &device, LogbookData &out)
 {
-    return readDevice(device, Scope::Everything, &out, notALogbook);
+    return readDevice(device, Scope::Everything, &out);
 }
 
-Result readLogbookFile(const QString &path, LogbookData &out, bool *notALogbook)
+Result readLogbookFile(const QString &path, LogbookData &out)
 {
-    return readFile(path, Scope::Everything, &out, notALogbook);
+    return readFile(path, Scope::Everything, &out);
 }
 
-Result loadFile(
-    OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter, bool *notALogbook)
+Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter)
 {
-    bool invalid = false;
     LogbookData data;
-    Result r = readLogbookFile(path, data, &invalid);
-    if (notALogbook)
-        *notALogbook = invalid;
+    Result r = readLogbookFile(path, data);
     if (!r) {
-        if (invalid && !silent && prompter)
+        if (r.isNotALogbook() && !silent && prompter)
             prompter->message(notALogbookMessage(), u"Fehler"_s, Prompter::Icon::Warning);
         return r;
     }
@@ -315,19 +304,19 @@ Result loadFile(
     return r;
 }
 
-Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out, bool *notALogbook)
+Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out)
 {
     LogbookData data;
-    Result r = readBytes(bytes, Scope::VorlagenOnly, &data, notALogbook);
+    Result r = readBytes(bytes, Scope::VorlagenOnly, &data);
     if (r)
         out = std::move(data.alleVorlagen);
     return r;
 }
 
-Result readVorlagenFromFile(const QString &path, FahrtVorlagen &out, bool *notALogbook)
+Result readVorlagenFromFile(const QString &path, FahrtVorlagen &out)
 {
     LogbookData data;
-    Result r = readFile(path, Scope::VorlagenOnly, &data, notALogbook);
+    Result r = readFile(path, Scope::VorlagenOnly, &data);
     if (r)
         out = std::move(data.alleVorlagen);
     return r;

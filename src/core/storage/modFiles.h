@@ -54,11 +54,11 @@ std::optional<qint16> parseInt16(QStringView text);
 // Each fills `out` from one unscrambled, trimmed record line. A record missing one of its
 // fields, or with a value that does not read, fails with a German reason and leaves
 // `out` in an unspecified state.
-Result parseEinstellungen(QStringView line, Einstellungen &out);
-Result parsePerson(QStringView line, Person &out);
-Result parseKFZ(QStringView line, KFZ &out);
-Result parseFahrt(QStringView line, fahrt &out);
-Result parseVorlage(QStringView line, FahrtVorlage &out);
+[[nodiscard]] Result parseEinstellungen(QStringView line, Einstellungen &out);
+[[nodiscard]] Result parsePerson(QStringView line, Person &out);
+[[nodiscard]] Result parseKFZ(QStringView line, KFZ &out);
+[[nodiscard]] Result parseFahrt(QStringView line, fahrt &out);
+[[nodiscard]] Result parseVorlage(QStringView line, FahrtVorlage &out);
 
 // --- Validity ---
 bool containsTwice(QStringView text, QStringView part);
@@ -67,26 +67,26 @@ bool containsAllBlocks(QStringView text);
 // The message shown for a file that is not a logbook file.
 QString notALogbookMessage();
 // Why `path` is not a logbook file, or success. Reads and unscrambles, parses nothing.
-Result checkValidity(const QString &path);
+[[nodiscard]] Result checkValidity(const QString &path);
 // Shows notALogbookMessage() through `prompter` (when given) unless `silent`.
 bool isValidFile(const QString &path, bool silent, Prompter *prompter);
 
 // --- Reading ---
-// `notALogbook` (when given) tells whether the failure was the validity check rather
-// than a record that does not read.
-Result readLogbook(const QByteArray &bytes, LogbookData &out, bool *notALogbook = nullptr);
-Result readLogbook(QIODevice &device, LogbookData &out, bool *notALogbook = nullptr);
-Result readLogbookFile(const QString &path, LogbookData &out, bool *notALogbook = nullptr);
+// A file refused as a whole (too large, unreadable, not a logbook's structure) fails as
+// Result::notALogbook; a record that does not read fails with the line it stands in.
+[[nodiscard]] Result readLogbook(const QByteArray &bytes, LogbookData &out);
+[[nodiscard]] Result readLogbook(QIODevice &device, LogbookData &out);
+[[nodiscard]] Result readLogbookFile(const QString &path, LogbookData &out);
 
 // Reads `path` and, only when the whole file read, replaces the open logbook.
-// When the file is not a logbook file its message goes through `prompter` unless `silent`,
-// and `notALogbook` is set; the open command shows its own message for the other failures.
-Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter,
-    bool *notALogbook = nullptr);
+// When the file is not a logbook file its message goes through `prompter` unless `silent`;
+// the open command shows its own message for the other failures.
+[[nodiscard]] Result loadFile(
+    OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter);
 
 // The templates of another logbook file, for the template import. Touches no open logbook.
-Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out, bool *notALogbook = nullptr);
-Result readVorlagenFromFile(const QString &path, FahrtVorlagen &out, bool *notALogbook = nullptr);
+[[nodiscard]] Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out);
+[[nodiscard]] Result readVorlagenFromFile(const QString &path, FahrtVorlagen &out);
 
 // The unscrambled lines of a logbook file, line ends removed (support and the command line).
 Result readUnscrambledLines(const QString &path, QStringList &lines);
@@ -98,6 +98,6 @@ Result writeLogbook(const OpenLogbook &lb, QIODevice &device);
 // Writes `path` atomically. On success, unless `isBackup`, the path becomes the last open
 // file and the logbook counts as unchanged. On failure the old file and `lb` stay as they were.
 // The logbook's own speicherpfad is the save command's to set.
-Result saveFile(OpenLogbook &lb, const QString &path, bool isBackup);
+[[nodiscard]] Result saveFile(OpenLogbook &lb, const QString &path, bool isBackup);
 
 } // namespace modFiles

@@ -542,19 +542,21 @@ bool frmEnterFahrt::saveFahrt(bool keepOpen)
     if (!checkFahrtInput(false) || !confirmStorableInput())
         return false;
 
-    const Fahrten::AddResult added = m_logbook.alleFahrten.Add(
-        EntryRules::dateText(abfahrtsdatum->value()), abfahrtszeit->currentText(),
-        EntryRules::dateText(ankunftsdatum->value()), ankunftszeit->currentText(),
-        abfahrtsort->text(), ankunftsort->text(), fahrtzweck->text(), entfernung->text(),
-        optPrivat[0]->isChecked(), m_logbook.editFahrtKey);
-    if (!added.ok)
-        return storeRefused(added.error);
+    // An edit closes the dialog once the trip it replaces is flagged deleted.
+    const bool replacing = !m_logbook.editFahrtKey.isEmpty()
+        && m_logbook.alleFahrten.fahrtExists(m_logbook.editFahrtKey);
+    const Result added = m_logbook.alleFahrten.Add(EntryRules::dateText(abfahrtsdatum->value()),
+        abfahrtszeit->currentText(), EntryRules::dateText(ankunftsdatum->value()),
+        ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(), fahrtzweck->text(),
+        entfernung->text(), optPrivat[0]->isChecked(), m_logbook.editFahrtKey);
+    if (!added)
+        return storeRefused(added.message());
     m_logbook.globalHasChanged = true;
     m_logbook.editFahrtKey.clear();
 
     resetFahrtFields(true);
     updateTimeVisibility();
-    if (!keepOpen && added.replaced)
+    if (!keepOpen && replacing)
         accept();
     return true;
 }
@@ -608,13 +610,12 @@ int frmEnterFahrt::createFahrten()
                     continue;
                 }
             }
-            const Fahrten::AddResult added
-                = m_logbook.alleFahrten.Add(datum, abfahrtszeit->currentText(), datum,
-                    ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(),
-                    fahrtzweck->text(), entfernung->text(), optPrivat[0]->isChecked(), QString());
-            if (!added.ok) {
+            const Result added = m_logbook.alleFahrten.Add(datum, abfahrtszeit->currentText(),
+                datum, ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(),
+                fahrtzweck->text(), entfernung->text(), optPrivat[0]->isChecked(), QString());
+            if (!added) {
                 // Trips created so far stay; the dialog stays open with its fields.
-                storeRefused(added.error);
+                storeRefused(added.message());
                 return count;
             }
             m_logbook.globalHasChanged = true;

@@ -11,14 +11,13 @@ namespace modFiles {
 bool importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QString &path)
 {
     FahrtVorlagen gelesen;
-    bool notALogbook = false;
     Result read = Result::success();
     {
         BusyCursor busy;
-        read = readVorlagenFromFile(path, gelesen, &notALogbook);
+        read = readVorlagenFromFile(path, gelesen);
     }
     if (!read) {
-        if (!notALogbook)
+        if (!read.isNotALogbook())
             return false;
         prompter.message(notALogbookMessage(), QStringLiteral("Fehler"), Prompter::Icon::Warning);
         return true;

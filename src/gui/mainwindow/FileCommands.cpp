@@ -105,17 +105,16 @@ bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
     }
     const bool readOnly = claim->state == LogbookFileGuard::LockState::HeldElsewhere;
     m_window.initEmptyLogbook();
-    bool notALogbook = false;
     Result loaded;
     {
         BusyCursor busy;
-        loaded = modFiles::loadFile(m_window.logbook(), path, false, &prompter, &notALogbook);
+        loaded = modFiles::loadFile(m_window.logbook(), path, false, &prompter);
     }
     m_window.setTitleCaption();
     if (!loaded) {
         m_guard.release();
         // A file that is no logbook file was reported by the load itself.
-        if (!notALogbook) {
+        if (!loaded.isNotALogbook()) {
             QString text = u"Die ausgewählte Datei ist keine gültige Rutavodatei oder konnte nicht "
                            u"gelesen werden."_s;
             if (!loaded.message().isEmpty())
