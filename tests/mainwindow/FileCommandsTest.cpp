@@ -31,7 +31,7 @@ protected:
 TEST_F(FileTest, SaveWithNothingToSaveIsRefused)
 {
     start();
-    EXPECT_FALSE(files().doSave(false, false));
+    EXPECT_FALSE(files().doSave(FileCommands::SaveMode::Save));
     ASSERT_EQ(prompter.count(), 1);
     EXPECT_EQ(prompter.last().text, u"Es sind keine Eintragungen zum Speichern vorhanden."_s);
     EXPECT_EQ(prompter.last().title, u"Speichern nicht möglich"_s);
@@ -57,7 +57,7 @@ TEST_F(FileTest, SaveAsAddsTheExtensionAndBecomesTheWorkingFile)
         startWithTrip();
         prompter.clear();
         prompter.queueFile(path(c.typed));
-        EXPECT_TRUE(files().doSave(true, false));
+        EXPECT_TRUE(files().doSave(FileCommands::SaveMode::SaveAs));
         ASSERT_EQ(prompter.count(), 1);
         EXPECT_EQ(prompter.last().title, u"Datei speichern"_s);
         EXPECT_EQ(prompter.last().filter, filter);
@@ -69,7 +69,7 @@ TEST_F(FileTest, SaveAsAddsTheExtensionAndBecomesTheWorkingFile)
     }
     // Save writes the working file again without asking.
     prompter.clear();
-    EXPECT_TRUE(files().doSave(false, false));
+    EXPECT_TRUE(files().doSave(FileCommands::SaveMode::Save));
     EXPECT_EQ(prompter.count(), 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(FileTest, FailedSaveIsReportedAndKeepsPathTitleAndLastFile)
     startWithTrip();
     const QString working = path(u"Auto.rtq"_s);
     prompter.queueFile(working);
-    ASSERT_TRUE(files().doSave(false, false));
+    ASSERT_TRUE(files().doSave(FileCommands::SaveMode::Save));
     lb().globalHasChanged = true;
 
     prompter.queueFile(path(u"fehlt/nirgends/Neu.rtq"_s));
@@ -96,7 +96,7 @@ TEST_F(FileTest, FailedSaveIsReportedAndKeepsPathTitleAndLastFile)
     QFile blocker(path(u"fehlt"_s)); // a file where the folder would have to be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_FALSE(files().doSave(true, false));
+    EXPECT_FALSE(files().doSave(FileCommands::SaveMode::SaveAs));
     ASSERT_EQ(prompter.last().kind, ScriptedPrompter::Asked::Kind::Message);
     EXPECT_TRUE(
         prompter.last().text.startsWith(u"Die Datei konnte nicht gespeichert werden.\r\n"_s));
@@ -114,7 +114,7 @@ TEST_F(FileTest, BackupLeavesWorkingFileTitleLastFileAndChangeFlag)
     startWithTrip();
     const QString working = path(u"Auto.rtq"_s);
     prompter.queueFile(working);
-    ASSERT_TRUE(files().doSave(false, false));
+    ASSERT_TRUE(files().doSave(FileCommands::SaveMode::Save));
     lb().globalHasChanged = true;
 
     prompter.queueFile(path(u"Sicherung"_s));

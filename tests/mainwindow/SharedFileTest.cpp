@@ -97,7 +97,7 @@ TEST_F(SharedFileTest, ASecondWindowIsToldWhoHoldsTheFileAndMayOpenItReadOnly)
     // Save as onto the held file is refused as well.
     otherPrompter.clear();
     otherPrompter.queueFile(file);
-    EXPECT_FALSE(other.fileCommands().doSave(true, false));
+    EXPECT_FALSE(other.fileCommands().doSave(FileCommands::SaveMode::SaveAs));
     EXPECT_EQ(otherPrompter.last().title, u"Speichern nicht möglich"_s);
     EXPECT_EQ(contentOf(file), before);
 

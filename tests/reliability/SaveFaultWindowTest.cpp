@@ -48,7 +48,7 @@ TEST_P(SaveFaultWindow, FailureIsShownAndTheLogbookStaysUnsaved)
         QStringLiteral("02.01.2008"), QStringLiteral("09:00"), QStringLiteral("Berlin"),
         QStringLiteral("Potsdam"), QStringLiteral("Kunde"), QStringLiteral("35"), false, QString());
     prompter.queueFile(path);
-    ASSERT_TRUE(window.fileCommands().doSave(true, false));
+    ASSERT_TRUE(window.fileCommands().doSave(FileCommands::SaveMode::SaveAs));
     const QByteArray saved = readBytes(path);
     ASSERT_FALSE(saved.isEmpty());
 

@@ -25,7 +25,7 @@ bool FileCommands::offerSave(const QString &question)
         return false;
     // Unsaved work is never thrown away by a save that did not happen.
     if (answer == Prompter::Answer::Yes)
-        return doSave(false, false);
+        return doSave(SaveMode::Save);
     return true;
 }
 
@@ -134,12 +134,12 @@ QString FileCommands::askSaveFileName()
     return correctFileName(chosen.value_or(QString()), extension);
 }
 
-bool FileCommands::doSave(bool saveAs, bool isBackup)
+bool FileCommands::doSave(SaveMode mode)
 {
     OpenLogbook &lb = m_window.logbook();
     Prompter &prompter = m_window.prompter();
-    if (isBackup)
-        saveAs = true;
+    const bool isBackup = mode == SaveMode::Backup;
+    bool saveAs = mode != SaveMode::Save;
     if (!m_window.logbookHasValues()) {
         prompter.message(u"Es sind keine Eintragungen zum Speichern vorhanden."_s,
             u"Speichern nicht möglich"_s, Prompter::Icon::Information, Prompter::Buttons::Ok);
@@ -219,5 +219,5 @@ void FileCommands::showBackupDialog()
     }
     frmInfoBackup dlg(&m_window);
     if (dlg.exec() == QDialog::Accepted)
-        doSave(true, true);
+        doSave(SaveMode::Backup);
 }

@@ -27,8 +27,12 @@ public:
     // Start-up: reopens the last logbook without messages, except the question about a
     // file that another program holds.
     void reopenLastFile(const QString &path);
+    // Save: to the logbook's file (asking for a name when it has none or cannot be written);
+    // SaveAs: to a name asked for; Backup: a copy under a name asked for, the logbook stays
+    // where it is and keeps its changed state.
+    enum class SaveMode { Save, SaveAs, Backup };
     // True when the file was written.
-    bool doSave(bool saveAs, bool isBackup);
+    bool doSave(SaveMode mode);
     // The chosen name with ".rtq" ensured; ".rtq" alone when the dialog was cancelled.
     QString askSaveFileName();
     void showBackupDialog();

@@ -5,7 +5,7 @@
 class QPushButton;
 
 // Explains the backup copy before the save dialog opens.
-// Usage: frmInfoBackup dlg(window); if (dlg.exec() == QDialog::Accepted) doSave(true, true);
+// Usage: frmInfoBackup dlg(window); if (dlg.exec() == QDialog::Accepted) doSave(SaveMode::Backup);
 // The dialog is already hidden when exec() returns Accepted. Abbrechen answers Enter and Escape.
 class frmInfoBackup : public PlainDialog
 {

@@ -178,9 +178,9 @@ void frmMain::createFileCommands()
     c.open = newCommand(u"open"_s, u"&Öffnen..."_s, QKeySequence(Qt::CTRL | Qt::Key_O),
         [&files] { files.openLogbookFile(); });
     c.save = newCommand(u"save"_s, u"&Speichern"_s, QKeySequence(Qt::CTRL | Qt::Key_S),
-        [&files] { files.doSave(false, false); });
-    c.saveAs = newCommand(
-        u"saveAs"_s, u"Speichern &unter..."_s, {}, [&files] { files.doSave(true, false); });
+        [&files] { files.doSave(FileCommands::SaveMode::Save); });
+    c.saveAs = newCommand(u"saveAs"_s, u"Speichern &unter..."_s, {},
+        [&files] { files.doSave(FileCommands::SaveMode::SaveAs); });
     c.print = newCommand(u"print"_s, u"&Drucken"_s, QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
         showPrintDialog(
             m_logbook, m_prompter, m_clock, frmSettings::fileWriter(m_settingsFilePath), this);
@@ -453,7 +453,8 @@ bool frmMain::runExitSequence(bool canCancel)
             canCancel ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo);
         if (answer == Prompter::Answer::Cancel && canCancel)
             return false;
-        if (answer == Prompter::Answer::Yes && !m_fileCommands->doSave(false, false) && canCancel)
+        if (answer == Prompter::Answer::Yes && !m_fileCommands->doSave(FileCommands::SaveMode::Save)
+            && canCancel)
             return false;
     }
     const Result written = AppSettingsFile(m_settingsFilePath).saveAppSettings(m_logbook);
