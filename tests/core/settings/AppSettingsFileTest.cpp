@@ -1,6 +1,6 @@
 #include "settings/AppSettingsFile.h"
 
-#include "../storage/FailingDevice.h"
+#include "FailingDevice.h"
 #include "TestFiles.h"
 #include "model/OpenLogbook.h"
 
