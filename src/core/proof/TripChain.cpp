@@ -193,14 +193,15 @@ private:
     std::vector<int> m_positions;
 };
 
-void joinDeletions(
-    QByteArray &out, std::span<const int> positions, const std::vector<quint64> &delkz)
+// The delkz values of the deletions at `positions`, joined by ",".
+template <typename ValueOf>
+void joinDeletions(QByteArray &out, std::span<const int> positions, ValueOf valueOf)
 {
     out.resize(0);
     for (int j : positions) {
         if (!out.isEmpty())
             out.append(',');
-        appendValue(out, delkz[static_cast<size_t>(j)]);
+        appendValue(out, valueOf(j));
     }
 }
 
@@ -233,7 +234,8 @@ Computed computeAll(const Fahrten &fahrten)
     for (int k = 1; k <= n; ++k) {
         const auto at = static_cast<size_t>(k);
         if (c.pz[at] == 0) {
-            joinDeletions(deletions, byHead.at(k - 1), c.delkz);
+            joinDeletions(deletions, byHead.at(k - 1),
+                [&c](int j) { return c.delkz[static_cast<size_t>(j)]; });
             c.pz[at] = CheckValue::of(input.build(c.pz[at - 1], deletions, *fahrten.Item(k)));
         }
         for (int j : byHead.at(k)) {
@@ -313,9 +315,6 @@ State verify(const Fahrten &fahrten)
     State state;
     const int n = fahrten.Count();
     const DeletionsByHead byHead(fahrten, false);
-    std::vector<quint64> storedDelkz(static_cast<size_t>(n) + 1, 0);
-    for (int k = 1; k <= n; ++k)
-        storedDelkz[static_cast<size_t>(k)] = fahrten.Item(k)->delkzValue();
 
     // Each trip's checks depend only on stored values, so the two halves run side by side;
     // what needs a sentence is marked here and written below, in file order.
@@ -340,7 +339,8 @@ State verify(const Fahrten &fahrten)
                 m |= NoValue;
             } else {
                 const quint64 previous = k > 1 ? fahrten.Item(k - 1)->pzValue() : 0;
-                joinDeletions(deletions, byHead.at(k - 1), storedDelkz);
+                joinDeletions(deletions, byHead.at(k - 1),
+                    [&fahrten](int j) { return fahrten.Item(j)->delkzValue(); });
                 if (CheckValue::of(input.build(previous, deletions, f)) != f.pzValue())
                     m |= Broken;
             }
