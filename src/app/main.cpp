@@ -11,6 +11,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -41,7 +44,18 @@ int main(int argc, char *argv[])
 
     // The program's only argument is a logbook to open (a double click on an .rtq file);
     // it takes the place of the last logbook.
+    // "--version" and "--help" answer on the terminal instead of being taken for a file name
+    // (which would leave a lock file of that name behind).
     const QStringList args = QApplication::arguments();
+    if (args.size() == 2 && (args.at(1) == u"--version"_s || args.at(1) == u"-v"_s)) {
+        std::printf("Rutavo %s\n", qPrintable(QApplication::applicationVersion()));
+        return 0;
+    }
+    if (args.size() == 2 && (args.at(1) == u"--help"_s || args.at(1) == u"-h"_s)) {
+        std::printf("Aufruf: rutavo [FAHRTENBUCH.rtq]\n"
+                    "Startet Rutavo; mit einer Datei wird dieses Fahrtenbuch geöffnet.\n");
+        return 0;
+    }
     const QString startFile
         = args.size() == 2 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
 
