@@ -1,4 +1,4 @@
-#include "SampleLogbook.h"
+#include "TripBuilder.h"
 #include "model/OpenLogbook.h"
 #include "storage/modFiles.h"
 

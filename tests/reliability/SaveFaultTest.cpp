@@ -1,5 +1,5 @@
 #include "FaultyFileSystem.h"
-#include "SampleLogbook.h"
+#include "TripBuilder.h"
 #include "model/OpenLogbook.h"
 #include "storage/modFiles.h"
 

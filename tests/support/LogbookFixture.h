@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TripBuilder.h"
 #include "model/OpenLogbook.h"
 #include "storage/FileTools.h"
 #include "storage/modFiles.h"
@@ -8,33 +9,6 @@
 #include <QStringList>
 
 // Logbooks and logbook files for the export, import and installation tests.
-
-inline void addVorlage(OpenLogbook &lb, const QString &name, const QString &zweck)
-{
-    lb.alleVorlagen.Add(name, QStringLiteral("Berlin"), QStringLiteral("Hamburg"), zweck,
-        QStringLiteral("289"), false);
-}
-
-// Keeper and vehicle data, two trips of which the first was edited once (so its old
-// version is deleted), and two templates.
-inline void fillSampleLogbook(OpenLogbook &lb)
-{
-    lb.diePerson.setNachname(QStringLiteral("Muster"));
-    lb.dasKFZ.setKennzeichen(QStringLiteral("B-RT 123"));
-    lb.alleFahrten.Add(QStringLiteral("05.11.2007"), QStringLiteral("08:15"),
-        QStringLiteral("05.11.2007"), QStringLiteral("10:00"), QStringLiteral("Berlin"),
-        QStringLiteral("Hamburg"), QStringLiteral("Kundenbesuch"), QStringLiteral("120"), false,
-        QString());
-    lb.alleFahrten.Add(QStringLiteral("06.11.2007"), QString(), QStringLiteral("06.11.2007"),
-        QString(), QStringLiteral("Hamburg"), QStringLiteral("Berlin"),
-        QStringLiteral("Besuch; Angebot"), QStringLiteral("290"), true, QString());
-    lb.alleFahrten.Add(QStringLiteral("05.11.2007"), QStringLiteral("08:15"),
-        QStringLiteral("05.11.2007"), QStringLiteral("10:00"), QStringLiteral("Berlin"),
-        QStringLiteral("Hamburg"), QStringLiteral("Kundenbesuch A|B"), QStringLiteral("125"), false,
-        QStringLiteral("1"));
-    addVorlage(lb, QStringLiteral("Kunde Hamburg"), QStringLiteral("Kundenbesuch"));
-    addVorlage(lb, QStringLiteral("Messe"), QStringLiteral("Messebesuch"));
-}
 
 inline bool writeLogbook(OpenLogbook &lb, const QString &path)
 {
