@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "TripBuilder.h"
 #include "export/exportFahrten.h"
 #include "model/Fahrten.h"
 
@@ -11,13 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void addTrip(Fahrten &trips, const QString &zweck, const QString &oldID = {},
-    const QString &abzeit = u"08:15"_s, const QString &anzeit = u"10:00"_s)
-{
-    trips.Add(u"05.11.2007"_s, abzeit, u"05.11.2007"_s, anzeit, u"Berlin"_s, u"Hamburg"_s, zweck,
-        u"120"_s, false, oldID);
-}
 
 QByteArray exportBytes(const Fahrten &trips, QChar delimiter, bool withDeleted)
 {
@@ -73,9 +67,17 @@ TEST(Export, ExampleLineAndHeaderMatchTheGoldenFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Fahrten.csv"_s);
     Fahrten trips;
-    addTrip(trips, u"alt"_s);
-    addTrip(trips, u"Kundenbesuch"_s, u"1"_s); // trip 2 replaces trip 1
-    addTrip(trips, u"Kundenbesuch"_s, u"2"_s); // trip 3 replaces trip 2
+    TripBuilder { .departure = u"08:15"_s, .arrival = u"10:00"_s, .purpose = u"alt"_s }.add(trips);
+    TripBuilder { .departure = u"08:15"_s,
+        .arrival = u"10:00"_s,
+        .purpose = u"Kundenbesuch"_s,
+        .oldID = u"1"_s }
+        .add(trips); // trip 2 replaces trip 1
+    TripBuilder { .departure = u"08:15"_s,
+        .arrival = u"10:00"_s,
+        .purpose = u"Kundenbesuch"_s,
+        .oldID = u"2"_s }
+        .add(trips); // trip 3 replaces trip 2
 
     const Result r = modFiles::exportFahrten(trips, path, u';', false);
     ASSERT_TRUE(r.ok()) << r.message().toStdString();
@@ -85,9 +87,12 @@ TEST(Export, ExampleLineAndHeaderMatchTheGoldenFile)
 TEST(Export, DeletedTripsOnlyOnRequestInIdOrder)
 {
     Fahrten trips;
-    addTrip(trips, u"eins"_s);
-    addTrip(trips, u"zwei"_s);
-    addTrip(trips, u"zwei neu"_s, u"2"_s);
+    TripBuilder { .departure = u"08:15"_s, .arrival = u"10:00"_s, .purpose = u"eins"_s }.add(trips);
+    TripBuilder { .departure = u"08:15"_s, .arrival = u"10:00"_s, .purpose = u"zwei"_s }.add(trips);
+    TripBuilder {
+        .departure = u"08:15"_s, .arrival = u"10:00"_s, .purpose = u"zwei neu"_s, .oldID = u"2"_s
+    }
+        .add(trips);
 
     const auto firstFields = [](const QByteArray &bytes) {
         QList<QByteArray> ids;
@@ -135,13 +140,14 @@ TEST(Export, ValuesAreQuotedOnlyWhereTheyMustBe)
 TEST(Export, EveryLineKeepsTenFields)
 {
     Fahrten trips;
-    addTrip(trips, u"Besuch; Angebot"_s, {}, u""_s, u""_s);
+    TripBuilder { .departure = u""_s, .arrival = u""_s, .purpose = u"Besuch; Angebot"_s }.add(
+        trips);
     const QList<QByteArray> l = lines(exportBytes(trips, u';', false));
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[1], "1;120;G;05.11.2007;;Berlin;05.11.2007;;Hamburg;\"Besuch; Angebot\"");
 
     Fahrten pipes;
-    addTrip(pipes, u"A|B"_s);
+    TripBuilder { .departure = u"08:15"_s, .arrival = u"10:00"_s, .purpose = u"A|B"_s }.add(pipes);
     EXPECT_TRUE(lines(exportBytes(pipes, u'|', false))[1].endsWith("|Hamburg|A,B"));
 }
 
@@ -149,7 +155,8 @@ TEST(Export, FailureIsReportedAndTheOldFileStays)
 {
     QTemporaryDir dir;
     Fahrten trips;
-    addTrip(trips, u"Kundenbesuch"_s);
+    TripBuilder { .departure = u"08:15"_s, .arrival = u"10:00"_s, .purpose = u"Kundenbesuch"_s }
+        .add(trips);
 
     const Result missing
         = modFiles::exportFahrten(trips, dir.filePath(u"fehlt/x.csv"_s), u';', false);

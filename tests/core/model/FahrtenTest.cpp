@@ -1,6 +1,7 @@
 #include "model/Fahrten.h"
 
 #include "RecordingListener.h"
+#include "TripBuilder.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -9,11 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Every trip here is the same visit; the tests vary only date, time and the trip replaced.
 Result addTrip(Fahrten &trips, const QString &date, const QString &time = u"08:00"_s,
     const QString &oldID = {})
 {
-    return trips.Add(date, time, date, u"09:00"_s, u"Berlin"_s, u"Hamburg"_s, u"Besuch"_s, u"120"_s,
-        false, oldID);
+    return TripBuilder { .date = date, .departure = time, .purpose = u"Besuch"_s, .oldID = oldID }
+        .add(trips);
 }
 
 void addTrips(Fahrten &trips, int n)

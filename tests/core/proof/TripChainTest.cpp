@@ -1,6 +1,7 @@
 #include "proof/TripChain.h"
 
 #include "TestFiles.h"
+#include "TripBuilder.h"
 #include "common/Clock.h"
 #include "model/OpenLogbook.h"
 #include "proof/CheckValue.h"
@@ -38,14 +39,6 @@ QByteArray saved(OpenLogbook &lb)
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(modFiles::writeLogbook(lb, buffer).ok());
     return buffer.data();
-}
-
-void addTrip(OpenLogbook &lb, const QString &date, const QString &from, const QString &to,
-    const QString &km, const QString &oldID = {})
-{
-    ASSERT_TRUE(
-        lb.alleFahrten.Add(date, from, date, to, u"Köln"_s, u"Bonn"_s, u"Kunde"_s, km, false, oldID)
-            .ok());
 }
 
 } // namespace
@@ -141,13 +134,25 @@ TEST(TripChain, EntriesEditsAndDeletionsOfTheProgramKeepTheChain)
     FixedClock clock(QDate(2026, 2, 3), QTime(10, 14, 0));
     OpenLogbook lb;
     lb.setClock(&clock);
-    addTrip(lb, u"02.02.2026"_s, u"08:00"_s, u"09:00"_s, u"30"_s);
-    addTrip(lb, u"03.02.2026"_s, u"08:00"_s, u"09:00"_s, u"40"_s);
+    ASSERT_TRUE(
+        (TripBuilder { .date = u"02.02.2026"_s, .from = u"Köln"_s, .to = u"Bonn"_s, .km = u"30"_s }
+                .add(lb)
+                .ok()));
+    ASSERT_TRUE(
+        (TripBuilder { .date = u"03.02.2026"_s, .from = u"Köln"_s, .to = u"Bonn"_s, .km = u"40"_s }
+                .add(lb)
+                .ok()));
     EXPECT_EQ(lb.alleFahrten.Item(1)->erfasst(), u"03.02.2026 10:14:00"_s);
     const QByteArray withTwo = saved(lb);
 
     clock.set(QDate(2026, 2, 4), QTime(7, 30, 0));
-    addTrip(lb, u"03.02.2026"_s, u"08:00"_s, u"09:00"_s, u"45"_s, u"2"_s); // edit of trip 2
+    ASSERT_TRUE((TripBuilder { .date = u"03.02.2026"_s,
+        .from = u"Köln"_s,
+        .to = u"Bonn"_s,
+        .km = u"45"_s,
+        .oldID = u"2"_s }
+                     .add(lb)
+                     .ok())); // edit of trip 2
     lb.alleFahrten.Remove(u"1"_s);
     EXPECT_EQ(lb.alleFahrten.Item(2)->delzeit(), u"04.02.2026 07:30:00"_s);
     EXPECT_EQ(lb.alleFahrten.Item(2)->delnach(), u"2"_s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedPrompter.h"
+#include "TripBuilder.h"
 #include "common/Clock.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
@@ -43,8 +44,13 @@ protected:
     void addTrip(const QString &date, const QString &time, const QString &km, bool privat = false,
         const QString &ort = QStringLiteral("Berlin"))
     {
-        const auto r = lb().alleFahrten.Add(date, time, date, time, ort, QStringLiteral("Hamburg"),
-            QStringLiteral("Kunde"), km, privat, QString());
+        const auto r = TripBuilder { .date = date,
+            .departure = time,
+            .arrival = time,
+            .from = ort,
+            .km = km,
+            .privat = privat }
+                           .add(lb());
         ASSERT_TRUE(r.ok()) << r.message().toStdString();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordingTarget.h"
+#include "TripBuilder.h"
 #include "common/Clock.h"
 #include "model/OpenLogbook.h"
 #include "print/PrintTarget.h"
@@ -13,8 +14,14 @@ inline void addTrip(OpenLogbook &lb, const QString &date, const QString &km, boo
     const QString &zweck = QStringLiteral("Kundenbesuch"),
     const QString &time = QStringLiteral("08:00"))
 {
-    lb.alleFahrten.Add(date, time, date, QStringLiteral("09:00"), QStringLiteral("Hamburg"),
-        QStringLiteral("Berlin"), zweck, km, privat, QString());
+    TripBuilder { .date = date,
+        .departure = time,
+        .from = QStringLiteral("Hamburg"),
+        .to = QStringLiteral("Berlin"),
+        .purpose = zweck,
+        .km = km,
+        .privat = privat }
+        .add(lb);
 }
 
 // Forwards to a target the test keeps, so it can look at it after the run.

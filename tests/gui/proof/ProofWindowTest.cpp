@@ -1,4 +1,5 @@
 #include "ScriptedPrompter.h"
+#include "TripBuilder.h"
 #include "common/Clock.h"
 #include "model/OpenLogbook.h"
 #include "model/ProofText.h"
@@ -22,11 +23,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A 30 km trip from Köln to Bonn with the given times.
 void addTrip(OpenLogbook &lb, const QString &date, const QString &from, const QString &to)
 {
-    ASSERT_TRUE(lb.alleFahrten
-                    .Add(date, from, date, to, u"Köln"_s, u"Bonn"_s, u"Kunde"_s, u"30"_s, false, {})
-                    .ok());
+    ASSERT_TRUE((TripBuilder { .date = date,
+        .departure = from,
+        .arrival = to,
+        .from = u"Köln"_s,
+        .to = u"Bonn"_s,
+        .km = u"30"_s }
+                     .add(lb)
+                     .ok()));
 }
 
 QStringList pdfPages(const QString &pdf)
