@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedPrompter.h"
+#include "TripBuilder.h"
 #include "common/Clock.h"
 #include "entry/DatePicker.h"
 #include "entry/frmEnterFahrt.h"
@@ -116,8 +117,14 @@ protected:
     const fahrt &addTrip(const QString &datum, const QString &von, const QString &bis,
         const QString &zweck = QStringLiteral("Kunde"))
     {
-        logbook.alleFahrten.Add(datum, von, datum, bis, QStringLiteral("A"), QStringLiteral("B"),
-            zweck, QStringLiteral("10"), false, {});
+        TripBuilder { .date = datum,
+            .departure = von,
+            .arrival = bis,
+            .from = QStringLiteral("A"),
+            .to = QStringLiteral("B"),
+            .purpose = zweck,
+            .km = QStringLiteral("10") }
+            .add(logbook);
         return *logbook.alleFahrten.Item(logbook.alleFahrten.Count());
     }
 
