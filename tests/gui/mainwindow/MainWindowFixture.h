@@ -72,12 +72,17 @@ protected:
         OpenLogbook book;
         book.dieEinstellungen.setProfModus(profModus);
         book.diePerson.setNachname(QStringLiteral("Muster"));
-        for (int i = 0; i < trips; ++i)
-            book.alleFahrten.Add(
-                QStringLiteral("%1.01.2008").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                QStringLiteral("08:00"), QStringLiteral("01.01.2008"), QStringLiteral("09:00"),
-                QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Z"), QStringLiteral("10"),
-                false, QString());
+        for (int i = 0; i < trips; ++i) {
+            const QString day
+                = QStringLiteral("%1.01.2008").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+            TripBuilder { .date = day,
+                .arrivalDate = QStringLiteral("01.01.2008"),
+                .from = QStringLiteral("A"),
+                .to = QStringLiteral("B"),
+                .purpose = QStringLiteral("Z"),
+                .km = QStringLiteral("10") }
+                .add(book);
+        }
         const QString file = path(name);
         const Result r = modFiles::saveFile(book, file, false);
         EXPECT_TRUE(r.ok()) << r.message().toStdString();
