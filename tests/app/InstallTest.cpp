@@ -151,6 +151,31 @@ TEST_F(InstallTest, InstalledProgramStartsOffscreenWithALogbookArgument)
                                 << output.toStdString();
 }
 
+TEST_F(InstallTest, VersionAndHelpAnswerWithoutOpeningAFileOfThatName)
+{
+    QTemporaryDir work;
+    for (const QString &option : { QStringLiteral("--version"), QStringLiteral("--help") }) {
+        QProcess program;
+        QProcessEnvironment env = cleanEnvironment(work.path() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(work.path());
+        program.start(prefixed(QStringLiteral("bin/rutavo")), { option });
+        ASSERT_TRUE(program.waitForFinished(20000)) << option.toStdString();
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_TRUE(
+            out.contains(option == QStringLiteral("--version") ? QStringLiteral("Rutavo 3.0.0")
+                                                               : QStringLiteral("Aufruf: rutavo")))
+            << out.toStdString();
+    }
+    // Nothing was taken for a logbook: no lock file, no file of that name.
+    QStringList left
+        = QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("home"));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
 // The title is only visible to another program through a display server: the installed
 // program runs on Xvfb and the window names are read with xwininfo.
 TEST_F(InstallTest, InstalledProgramShowsTheLogbookNameInItsTitle)
