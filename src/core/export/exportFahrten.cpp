@@ -80,7 +80,7 @@ void writeExport(FileTools &ft, const Fahrten &trips, QChar delimiter, bool with
     for (const fahrt &f : trips) {
         if (!withDeleted && f.bolIsDeleted())
             continue;
-        line.clear();
+        line.resize(0); // keeps the buffer: clear() would free it
         bool first = true;
         f.forEachExportField([&](QStringView value) {
             if (!first)
