@@ -229,4 +229,46 @@ std::optional<Number> rounded(const QString &text)
     return r->addedTo(Number());
 }
 
+std::optional<std::int64_t> plainValue(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    std::int64_t v = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+void Sum::add(std::int64_t value)
+{
+    const std::int64_t before = m_fast;
+    if (__builtin_add_overflow(before, value, &m_fast)) {
+        m_exact += Number(before);
+        m_fast = value;
+    }
+}
+
+bool Sum::add(const QString &text)
+{
+    if (const auto v = plainValue(text)) {
+        add(*v);
+        return true;
+    }
+    const std::optional<Number> n = rounded(text);
+    if (!n)
+        return false;
+    add(*n);
+    return true;
+}
+
+Number Sum::total() const
+{
+    Number t = m_exact;
+    t += Number(m_fast);
+    return t;
+}
+
 } // namespace WholeKm

@@ -58,4 +58,24 @@ std::optional<Reading> read(const QString &text);
 // The value rounded to whole kilometres on its own, halves to the even neighbour.
 std::optional<Number> rounded(const QString &text);
 
+// The value of a text of 1 to 18 plain digits, the usual distance; nothing otherwise.
+std::optional<std::int64_t> plainValue(QStringView text);
+
+// A running total that adds plain values as machine integers and takes exact numbers
+// beyond that, so summing 32,767 trips allocates nothing in the usual case.
+class Sum
+{
+public:
+    void add(std::int64_t value);
+    void add(const Number &value) { m_exact += value; }
+    // `text` as rounded() reads it; false when it is no number (nothing is added).
+    bool add(const QString &text);
+    Number total() const;
+    QString toString() const { return total().toString(); }
+
+private:
+    std::int64_t m_fast = 0;
+    Number m_exact;
+};
+
 } // namespace WholeKm

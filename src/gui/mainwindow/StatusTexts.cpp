@@ -12,23 +12,23 @@ namespace StatusTexts {
 QString summary(const OpenLogbook &lb)
 {
     // Exact sums: a distance of any size counts, none drops out or wraps around.
-    std::optional<WholeKm::Number> reading;
+    WholeKm::Sum reading;
     bool readingValid = false;
-    if (!lb.dasKFZ.anfangsKM().isEmpty()) {
-        reading = WholeKm::rounded(lb.dasKFZ.anfangsKM());
-        readingValid = reading.has_value();
-    }
-    WholeKm::Number privat;
-    WholeKm::Number geschaeftlich;
+    if (!lb.dasKFZ.anfangsKM().isEmpty())
+        readingValid = reading.add(lb.dasKFZ.anfangsKM());
+    WholeKm::Sum privat;
+    WholeKm::Sum geschaeftlich;
     qint64 count = 0;
     for (const fahrt &f : lb.alleFahrten) {
         if (f.bolIsDeleted())
             continue;
-        const std::optional<WholeKm::Number> km = WholeKm::rounded(f.entfernung());
-        if (km) {
-            (f.bolPrivat() ? privat : geschaeftlich) += *km;
-            if (reading)
-                *reading += *km;
+        WholeKm::Sum &lane = f.bolPrivat() ? privat : geschaeftlich;
+        if (const auto plain = WholeKm::plainValue(f.entfernung())) {
+            lane.add(*plain);
+            reading.add(*plain);
+        } else if (const std::optional<WholeKm::Number> km = WholeKm::rounded(f.entfernung())) {
+            lane.add(*km);
+            reading.add(*km);
         } else {
             readingValid = false;
         }
@@ -44,7 +44,7 @@ QString summary(const OpenLogbook &lb)
             + u" km geschäftlich"_s;
     }
     if (readingValid)
-        text += u" | Aktueller KM-Stand: "_s + reading->toString();
+        text += u" | Aktueller KM-Stand: "_s + reading.toString();
     return text;
 }
 
