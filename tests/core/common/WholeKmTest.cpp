@@ -68,4 +68,18 @@ TEST(WholeKm, RoundedSumsAgreeWithTheDoubleRulesWhereThoseAreExact)
     EXPECT_EQ(big.toString(), QStringLiteral("-2"));
 }
 
+TEST(WholeKmSum, PlainDigitsOverflowIntoTheExactNumber)
+{
+    // Eighteen nines twenty times would wrap a machine integer several times over.
+    WholeKm::Sum sum;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(sum.add(QStringLiteral("999999999999999999")));
+    EXPECT_EQ(sum.toString(), QStringLiteral("19999999999999999980"));
+    // Other notations and more digits take the exact road; a non-number adds nothing.
+    EXPECT_TRUE(sum.add(QStringLiteral("20,5")));
+    EXPECT_TRUE(sum.add(QStringLiteral("1000000000000000000000")));
+    EXPECT_FALSE(sum.add(QStringLiteral("viel")));
+    EXPECT_EQ(sum.toString(), QStringLiteral("1020000000000000000000"));
+}
+
 } // namespace
