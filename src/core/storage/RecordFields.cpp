@@ -75,31 +75,10 @@ void separators(QByteArrayView line, std::vector<qsizetype> &out)
 
 bool barsExactly(QByteArrayView line, qsizetype *bars, std::size_t count)
 {
-    const char *p = line.data();
-    const qsizetype n = line.size();
-    std::size_t found = 0;
-    qsizetype i = 0;
-#ifdef __SSE2__
-    const __m128i bar = _mm_set1_epi8('|');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, bar)));
-        while (mask) {
-            if (found == count)
-                return false;
-            bars[found++] = i + __builtin_ctz(mask);
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == '|') {
-            if (found == count)
-                return false;
-            bars[found++] = i;
-        }
-    }
-    return found == count;
+    if (count == 0)
+        return !line.contains('|');
+    // The first `count` bars, and none after the last of them.
+    return barsUpTo(line, bars, count) == count && !line.sliced(bars[count - 1] + 1).contains('|');
 }
 
 std::size_t barsUpTo(QByteArrayView line, qsizetype *bars, std::size_t max)

@@ -42,19 +42,24 @@ Result badDate(QByteArrayView value, QLatin1StringView field)
 // Entry and deletion times and check values that follow a trip's own fields. They count only
 // where a field starts, so a purpose that reads "pz=..." is no check value. A value that
 // does not read is taken as absent, and the check values then show the change.
-void readProofFields(QByteArrayView fields, fahrt &out)
+// fn(name, value) for every "name=value" field of `fields`, where a field starts.
+template <typename Fn> void forEachField(QByteArrayView fields, Fn &&fn)
 {
-    using F = fahrt::ProofField;
-    using RecordFieldScan::sameName;
     while (!fields.isEmpty()) {
         const qsizetype bar = fields.indexOf('|');
         const QByteArrayView field = bar < 0 ? fields : fields.first(bar);
         fields = bar < 0 ? QByteArrayView() : fields.sliced(bar + 1);
         const qsizetype eq = field.indexOf('=');
-        if (eq < 0)
-            continue;
-        const QByteArrayView name = field.first(eq);
-        const QByteArrayView value = field.sliced(eq + 1);
+        if (eq >= 0)
+            fn(field.first(eq), field.sliced(eq + 1));
+    }
+}
+
+void readProofFields(QByteArrayView fields, fahrt &out)
+{
+    using F = fahrt::ProofField;
+    using RecordFieldScan::sameName;
+    forEachField(fields, [&out](QByteArrayView name, QByteArrayView value) {
         if (sameName(name, F::names[F::Erf]))
             out.setErfasstStamp(ProofText::parseStamp(value));
         else if (sameName(name, F::names[F::Pz]))
@@ -65,7 +70,7 @@ void readProofFields(QByteArrayView fields, fahrt &out)
             out.setDelnachNumber(ProofText::parseNumber(value));
         else if (sameName(name, F::names[F::Delkz]))
             out.setDelkzValue(ProofText::parseCheck(value));
-    }
+    });
 }
 
 // For the single-line parsers: a record line of the file is Windows-1252 text.
@@ -99,15 +104,10 @@ Result readEinstellungen(QByteArrayView line, Einstellungen &out, TextPool::Acce
     out.setDiaetstundenBerechnen(isOne(f[F::Diaethber].value));
     out.setProfModus(isOne(f[F::Profmod].value));
     // Only where a field starts, as a description may hold the text.
-    const QByteArray seal = QByteArray(F::versiegelt.data(), F::versiegelt.size()) + '=';
-    QByteArrayView rest = line;
-    while (!rest.isEmpty()) {
-        const qsizetype bar = rest.indexOf('|');
-        const QByteArrayView field = bar < 0 ? rest : rest.first(bar);
-        rest = bar < 0 ? QByteArrayView() : rest.sliced(bar + 1);
-        if (field.startsWith(seal))
-            out.setVersiegelt(Windows1252::decode(field.sliced(seal.size())));
-    }
+    forEachField(line, [&out](QByteArrayView name, QByteArrayView value) {
+        if (RecordFieldScan::sameName(name, F::versiegelt))
+            out.setVersiegelt(Windows1252::decode(value));
+    });
     return Result::success();
 }
 
