@@ -6,6 +6,7 @@
 #include "common/Clock.h"
 #include "export/exportFahrten.h"
 #include "model/OpenLogbook.h"
+#include "proof/ChainFollower.h"
 #include "proof/PlausibilityCheck.h"
 #include "proof/TripChain.h"
 #include "storage/modCrypt.h"
@@ -152,8 +153,9 @@ void BM_loadChecked(benchmark::State &state)
     Fixture &f = fixture(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         OpenLogbook lb;
-        const Result r = modFiles::loadFile(lb, f.logbookPath, true, nullptr);
-        const TripChain::State chain = TripChain::verify(lb.alleFahrten);
+        ChainFollower follower;
+        const Result r = modFiles::loadFile(lb, f.logbookPath, true, nullptr, &follower);
+        const TripChain::State chain = follower.state(lb.alleFahrten);
         if (!r.ok() || !chain.intact() || chain.tripsWithoutValue != 0)
             state.SkipWithError("load or chain failed");
         benchmark::DoNotOptimize(chain.head);
@@ -166,8 +168,10 @@ void BM_verify(benchmark::State &state)
     Fixture &f = fixture(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         modFiles::LogbookData data;
-        const Result r = modFiles::readLogbookFile(f.logbookPath, data);
-        const PlausibilityCheck check(data.alleFahrten, data.dieEinstellungen);
+        ChainFollower chain;
+        const Result r = modFiles::readLogbookFile(f.logbookPath, data, chain);
+        const PlausibilityCheck check(
+            data.alleFahrten, data.dieEinstellungen, chain.state(data.alleFahrten));
         if (!r.ok() || check.exitStatus() == 3)
             state.SkipWithError("verify failed");
         benchmark::DoNotOptimize(check.findings().size());

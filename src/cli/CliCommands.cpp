@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "export/exportFahrten.h"
+#include "proof/ChainFollower.h"
 #include "proof/PlausibilityCheck.h"
 #include "proof/PlausibilityReport.h"
 #include "storage/FileTools.h"
@@ -155,11 +156,13 @@ int verify(const QStringList &args, std::FILE *out, std::FILE *err)
         return badArguments(err, u"verify erwartet eine Datei und wahlweise --fingerprint."_s);
 
     modFiles::LogbookData data;
-    if (const Result r = modFiles::readLogbookFile(file, data); !r.ok()) {
+    ChainFollower chain;
+    if (const Result r = modFiles::readLogbookFile(file, data, chain); !r.ok()) {
         fail(err, file, r);
         return Unreadable;
     }
-    const PlausibilityCheck check(data.alleFahrten, data.dieEinstellungen);
+    const PlausibilityCheck check(
+        data.alleFahrten, data.dieEinstellungen, chain.state(data.alleFahrten));
     QStringList lines = PlausibilityReport::lines(
         check, data.alleFahrten, QFileInfo(file).fileName(), QDateTime::currentDateTime());
     int status = check.exitStatus();

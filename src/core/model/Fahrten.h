@@ -41,6 +41,9 @@ public:
     Result addNewFahrt(fahrt &&newFahrt, const QString &key);
     // Room for `count` trips, so a load appends without reallocating.
     void reserve(int count);
+    // Where the trips stand one after the other; they stay there while they fit the room
+    // reserved, so another thread may read the trips a load has finished.
+    const fahrt *data() const { return m_col.data(); }
 
     // Flags the trip deleted, records when and after which trip, and tells the listener.
     // Returns false when no such trip exists.

@@ -15,11 +15,16 @@
 // positions; forEachFileField writes by that list and the logbook reader looks fields up by it.
 template <std::size_t N> using FieldNames = std::array<QLatin1StringView, N>;
 
-// One "name=value" field of a record line.
+// One "name=value" field of a record line. Entry and deletion times and check values are
+// handed out as numbers, which a writer writes straight into its line (ProofText's forms).
 struct FileField
 {
+    enum class Kind : unsigned char { Text, Stamp, Check };
+
     QLatin1StringView name;
-    QStringView value;
+    QStringView value; // Kind::Text
+    Kind kind = Kind::Text;
+    quint64 number = 0; // Kind::Stamp (yyyymmddhhmmss) or Kind::Check
 };
 
 // Flags in logbook files.

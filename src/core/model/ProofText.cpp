@@ -1,10 +1,31 @@
 #include "model/ProofText.h"
 
+#include <array>
+
 namespace ProofText {
 
 namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
+
+// "00".."99" and "00".."FF" one after the other: a value's text is written two digits at a
+// time, as a trip record writes and a chain check builds one per trip.
+constexpr auto decimalPairs = [] {
+    std::array<char, 200> pairs {};
+    for (int v = 0; v < 100; ++v) {
+        pairs[static_cast<std::size_t>(2 * v)] = static_cast<char>('0' + v / 10);
+        pairs[static_cast<std::size_t>(2 * v + 1)] = static_cast<char>('0' + v % 10);
+    }
+    return pairs;
+}();
+constexpr auto hexPairs = [] {
+    std::array<char, 512> pairs {};
+    for (int v = 0; v < 256; ++v) {
+        pairs[static_cast<std::size_t>(2 * v)] = hexDigits[v >> 4];
+        pairs[static_cast<std::size_t>(2 * v + 1)] = hexDigits[v & 0xF];
+    }
+    return pairs;
+}();
 
 char16_t code(QChar c)
 {
@@ -48,23 +69,30 @@ template <typename View> qint64 parseStampOf(View text)
         + second;
 }
 
+// Value of each hex digit, 0xFF for any other character. Looked up rather than compared:
+// digits and letters alternate at random in a check value, and a branch per digit would be
+// mispredicted about every other time.
+constexpr auto hexValues = [] {
+    std::array<unsigned char, 256> table {};
+    table.fill(0xFF);
+    for (int i = 0; i < 16; ++i)
+        table[static_cast<unsigned char>(hexDigits[i])] = static_cast<unsigned char>(i);
+    return table;
+}();
+
 template <typename View> quint64 parseCheckOf(View text)
 {
     if (text.size() != 16)
         return 0;
     quint64 v = 0;
+    unsigned invalid = 0;
     for (int i = 0; i < 16; ++i) {
         const auto c = code(text[i]);
-        int d;
-        if (c >= u'0' && c <= u'9')
-            d = c - u'0';
-        else if (c >= u'A' && c <= u'F')
-            d = c - u'A' + 10;
-        else
-            return 0;
-        v = (v << 4) | quint64(d);
+        const unsigned d = c < 256 ? hexValues[c] : 0xFFu;
+        invalid |= d;
+        v = (v << 4) | (d & 0xF);
     }
-    return v;
+    return (invalid & 0xF0) != 0 ? 0 : v;
 }
 
 } // namespace
@@ -103,23 +131,27 @@ qint64 parseStamp(QStringView text)
 
 char *writeStamp(char *s, qint64 stamp)
 {
-    const auto two = [&](int at, qint64 v) {
-        s[at] = char('0' + v / 10 % 10);
-        s[at + 1] = char('0' + v % 10);
+    // One division of the 64-bit number, the rest in 32 bits, two digits at a time.
+    const qint64 date = stamp / 1000000;
+    const auto time = static_cast<unsigned>(stamp - date * 1000000);
+    const auto ymd = static_cast<unsigned>(date);
+    const auto two = [&](int at, unsigned v) {
+        s[at] = decimalPairs[2 * v];
+        s[at + 1] = decimalPairs[2 * v + 1];
     };
-    const qint64 year = stamp / 10000000000;
-    two(0, stamp / 1000000 % 100);
+    const unsigned year = ymd / 10000, monthDay = ymd % 10000;
+    two(0, monthDay % 100);
     s[2] = '.';
-    two(3, stamp / 100000000 % 100);
+    two(3, monthDay / 100);
     s[5] = '.';
-    two(6, year / 100);
+    two(6, year / 100 % 100);
     two(8, year % 100);
     s[10] = ' ';
-    two(11, stamp / 10000 % 100);
+    two(11, time / 10000 % 100);
     s[13] = ':';
-    two(14, stamp / 100 % 100);
+    two(14, time / 100 % 100);
     s[16] = ':';
-    two(17, stamp % 100);
+    two(17, time % 100);
     return s + 19;
 }
 
@@ -128,15 +160,6 @@ void appendStamp(QByteArray &out, qint64 stamp)
     char s[19];
     writeStamp(s, stamp);
     out.append(s, 19);
-}
-
-QStringView stampChars(char16_t (&out)[19], qint64 stamp)
-{
-    char bytes[19];
-    writeStamp(bytes, stamp);
-    for (int i = 0; i < 19; ++i)
-        out[i] = static_cast<char16_t>(bytes[i]);
-    return QStringView(out, 19);
 }
 
 QString stampText(qint64 stamp)
@@ -160,9 +183,11 @@ quint64 parseCheck(QStringView text)
 
 char *writeCheck(char *s, quint64 value)
 {
-    for (int i = 15; i >= 0; --i) {
-        s[i] = hexDigits[value & 0xF];
-        value >>= 4;
+    for (int i = 14; i >= 0; i -= 2) {
+        const auto byte = static_cast<unsigned>(value & 0xFF);
+        s[i] = hexPairs[2 * byte];
+        s[i + 1] = hexPairs[2 * byte + 1];
+        value >>= 8;
     }
     return s + 16;
 }
@@ -172,17 +197,6 @@ void appendCheck(QByteArray &out, quint64 value)
     char s[16];
     writeCheck(s, value);
     out.append(s, 16);
-}
-
-QStringView checkChars(char16_t (&out)[16], quint64 value)
-{
-    for (int i = 7; i >= 0; --i) {
-        const unsigned byte = static_cast<unsigned>(value & 0xFF);
-        out[2 * i] = static_cast<char16_t>(hexDigits[byte >> 4]);
-        out[2 * i + 1] = static_cast<char16_t>(hexDigits[byte & 0xF]);
-        value >>= 8;
-    }
-    return QStringView(out, 16);
 }
 
 QString checkText(quint64 value)

@@ -22,16 +22,12 @@ QString stampText(qint64 stamp);
 void appendStamp(QByteArray &out, qint64 stamp);
 char *writeStamp(char *out, qint64 stamp);
 
-// The same into a buffer of the caller, for writers that take views.
-QStringView stampChars(char16_t (&out)[19], qint64 stamp);
-
 // A check value: 16 hex digits, upper case; 0 stands for "none".
 quint64 parseCheck(QByteArrayView text);
 quint64 parseCheck(QStringView text);
 QString checkText(quint64 value);
 void appendCheck(QByteArray &out, quint64 value);
 char *writeCheck(char *out, quint64 value);
-QStringView checkChars(char16_t (&out)[16], quint64 value);
 
 // A trip number as stored in a deletion (the newest trip then); 0 for none.
 int parseNumber(QByteArrayView text);

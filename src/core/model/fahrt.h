@@ -127,7 +127,7 @@ public:
     {
         const auto &name = Field::names;
         const auto &proof = ProofField::names;
-        char16_t erf[19], delzeit[19], pz[16], delkz[16], delnach[12];
+        char16_t delnach[12];
         FileField f[Field::names.size() + ProofField::names.size()];
         std::size_t n = 0;
         f[n++] = { name[Field::Id], m_fahrtID };
@@ -141,24 +141,36 @@ public:
         f[n++] = { name[Field::Entf], m_entfernung };
         f[n++] = { name[Field::Zweck], m_zweck };
         f[n++] = { name[Field::Del], flagText(m_bolIsDeleted) };
+        using K = FileField::Kind;
         if (m_erfasst > 0)
-            f[n++] = { proof[ProofField::Erf], ProofText::stampChars(erf, m_erfasst) };
+            f[n++] = { proof[ProofField::Erf], {}, K::Stamp, quint64(m_erfasst) };
         if (m_delzeit > 0)
-            f[n++] = { proof[ProofField::Delzeit], ProofText::stampChars(delzeit, m_delzeit) };
+            f[n++] = { proof[ProofField::Delzeit], {}, K::Stamp, quint64(m_delzeit) };
         if (m_delnach > 0)
             f[n++] = { proof[ProofField::Delnach], ProofText::numberChars(delnach, m_delnach) };
         if (m_pz != 0)
-            f[n++] = { proof[ProofField::Pz], ProofText::checkChars(pz, m_pz) };
+            f[n++] = { proof[ProofField::Pz], {}, K::Check, m_pz };
         if (m_delkz != 0)
-            f[n++] = { proof[ProofField::Delkz], ProofText::checkChars(delkz, m_delkz) };
+            f[n++] = { proof[ProofField::Delkz], {}, K::Check, m_delkz };
         fn(static_cast<const FileField *>(f), n);
     }
     // The same one field at a time: fn(QLatin1StringView name, QStringView value).
     template <typename Fn> void forEachFileField(Fn &&fn) const
     {
         withFileFields([&](const FileField *f, std::size_t n) {
-            for (std::size_t i = 0; i < n; ++i)
-                fn(f[i].name, f[i].value);
+            for (std::size_t i = 0; i < n; ++i) {
+                switch (f[i].kind) {
+                case FileField::Kind::Text:
+                    fn(f[i].name, f[i].value);
+                    break;
+                case FileField::Kind::Stamp:
+                    fn(f[i].name, ProofText::stampText(static_cast<qint64>(f[i].number)));
+                    break;
+                case FileField::Kind::Check:
+                    fn(f[i].name, ProofText::checkText(f[i].number));
+                    break;
+                }
+            }
         });
     }
 

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -97,7 +98,13 @@ const fahrt *replacementOf(const Fahrten &fahrten, const fahrt &f)
 } // namespace
 
 PlausibilityCheck::PlausibilityCheck(const Fahrten &fahrten, const Einstellungen &einstellungen)
-    : m_chain(TripChain::verify(fahrten))
+    : PlausibilityCheck(fahrten, einstellungen, TripChain::verify(fahrten))
+{
+}
+
+PlausibilityCheck::PlausibilityCheck(
+    const Fahrten &fahrten, const Einstellungen &einstellungen, TripChain::State chain)
+    : m_chain(std::move(chain))
 {
     checkTimes(fahrten);
     checkBusinessTrips(fahrten);

@@ -31,6 +31,9 @@ public:
     static constexpr int maxEntryDelayDays = 7;
 
     PlausibilityCheck(const Fahrten &fahrten, const Einstellungen &einstellungen);
+    // With the chain already checked, such as while the logbook loaded.
+    PlausibilityCheck(
+        const Fahrten &fahrten, const Einstellungen &einstellungen, TripChain::State chain);
 
     const QList<Finding> &findings() const { return m_findings; }
     const TripChain::State &chain() const { return m_chain; }

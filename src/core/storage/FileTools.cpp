@@ -1,5 +1,6 @@
 #include "storage/FileTools.h"
 
+#include "model/ProofText.h"
 #include "storage/Windows1252.h"
 #include "storage/modCrypt.h"
 
@@ -20,6 +21,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qsizetype kFlushThreshold = 256 * 1024;
+// "\r\n" after each record line.
+constexpr qsizetype lineEndRoom = 2;
+// The most a field given as a number takes: a time "dd.mm.yyyy hh:mm:ss".
+constexpr qsizetype numberRoom = 19;
 
 QString displayName(const QString &path)
 {
@@ -457,6 +462,7 @@ void FileTools::WriteRecord(const QString &blockName, const QStringList &f, bool
     qsizetype room = 0;
     for (const QString &v : f)
         room += v.size() + m_fieldsepBytes.size();
+    room += lineEndRoom;
     const qsizetype start = m_buffer.size();
     m_buffer.resize(start + room);
     char *p = m_buffer.data() + start;
@@ -481,7 +487,8 @@ void FileTools::WriteFields(const Field *fields, std::size_t count)
         return;
     qsizetype room = 0;
     for (const Field &f : std::span(fields, count))
-        room += f.name.size() + 1 + f.value.size() + m_fieldsepBytes.size();
+        room += f.name.size() + 1 + f.value.size() + numberRoom + m_fieldsepBytes.size();
+    room += lineEndRoom;
     const qsizetype start = m_buffer.size();
     m_buffer.resize(start + room);
     char *p = m_buffer.data() + start;
@@ -493,27 +500,42 @@ void FileTools::WriteFields(const Field *fields, std::size_t count)
         memcpy(p, f.name.data(), static_cast<size_t>(f.name.size()));
         p += f.name.size();
         *p++ = '=';
-        p = encodeValue(p, f.value, m_controlToSpace);
+        switch (f.kind) {
+        case Field::Kind::Text:
+            p = encodeValue(p, f.value, m_controlToSpace);
+            break;
+        case Field::Kind::Stamp:
+            p = ProofText::writeStamp(p, static_cast<qint64>(f.number));
+            break;
+        case Field::Kind::Check:
+            p = ProofText::writeCheck(p, f.number);
+            break;
+        }
     }
     finishRecordLine(start, p);
 }
 
 void FileTools::finishRecordLine(qsizetype start, char *end)
 {
-    m_buffer.resize(end - m_buffer.constData());
+    // The caller made room for the line end too: appending it would go through QByteArray's
+    // general insert for every record.
+    const qsizetype length = end - (m_buffer.constData() + start);
     ++m_sectionRecord;
-    if (m_maxLine >= 0 && m_buffer.size() - start > m_maxLine) {
+    if (m_maxLine >= 0 && length > m_maxLine) {
+        m_buffer.resize(start + length);
         failLimit(u"Ein Eintrag (%1, Nr. %2) wäre mit %3 Zeichen länger als die %4 Zeichen, "
                   u"die eine Zeile haben kann. Bitte kürzen Sie seine Texte."_s
                       .arg(m_section.isEmpty() ? u"Datensatz"_s : m_section)
                       .arg(m_sectionRecord)
-                      .arg(m_buffer.size() - start)
+                      .arg(length)
                       .arg(m_maxLine));
         return;
     }
     if (m_encrypt)
-        modCrypt::encryptBytes(m_buffer.data() + start, m_buffer.size() - start);
-    m_buffer.append("\r\n", 2);
+        modCrypt::encryptBytes(m_buffer.data() + start, length);
+    end[0] = '\r';
+    end[1] = '\n';
+    m_buffer.resize(start + length + 2);
     if (m_buffer.size() >= kFlushThreshold)
         flushBuffer();
 }

@@ -4,6 +4,7 @@
 #include "storage/LogbookBlocks.h"
 #include "storage/LogbookLineReader.h"
 #include "storage/RecordParsers.h"
+#include "storage/TripFollower.h"
 #include "storage/Windows1252.h"
 #include "storage/modFiles.h"
 
@@ -58,11 +59,21 @@ class RecordReader
 {
 public:
     // `expectedSize`: the file's size when known, to make room for its trips at once.
-    RecordReader(Scope scope, modFiles::LogbookData &out, qint64 expectedSize)
+    RecordReader(
+        Scope scope, modFiles::LogbookData &out, qint64 expectedSize, TripFollower *follower)
         : m_scope(scope)
         , m_out(out)
         , m_expectedSize(expectedSize)
+        , m_follower(follower)
     {
+    }
+    RecordReader(const RecordReader &) = delete;
+    RecordReader &operator=(const RecordReader &) = delete;
+    // The follower stops reading the trips before they can go away, also on an exception.
+    ~RecordReader()
+    {
+        if (m_followed)
+            m_follower->end();
     }
 
     void read(int lineNo, QByteArrayView text)
@@ -159,7 +170,12 @@ private:
                 u"Die Datei enthält mehr als %1 Fahrten."_s.arg(Fahrten::maxCount));
         if (m_fahrtCount == 0) {
             m_lineOfId.assign(65536, 0);
-            if (m_expectedSize > 0) {
+            if (m_follower) {
+                // Room for every trip a logbook can hold: the trips must never move.
+                m_out.alleFahrten.reserve(Fahrten::maxCount);
+                m_follower->begin(m_out.alleFahrten.data());
+                m_followed = true;
+            } else if (m_expectedSize > 0) {
                 m_out.alleFahrten.reserve(static_cast<int>(
                     qMin<qint64>(m_expectedSize / kShortestTripLine + 1, Fahrten::maxCount)));
             }
@@ -179,12 +195,17 @@ private:
         }
         QString key = Fahrten::keyText(m_fahrtCount);
         f.setFahrtID(key);
-        return m_out.alleFahrten.addNewFahrt(std::move(f), key);
+        Result r = m_out.alleFahrten.addNewFahrt(std::move(f), key);
+        if (r && m_followed)
+            m_follower->published(m_fahrtCount);
+        return r;
     }
 
     Scope m_scope;
     modFiles::LogbookData &m_out;
     qint64 m_expectedSize;
+    TripFollower *m_follower;
+    bool m_followed = false;
     Result m_result;
     TextPool::Access m_strings;
     FieldValues::TripDates m_dates;
@@ -198,20 +219,23 @@ private:
 };
 
 // Reads the whole device. `out` is null for the validity check alone.
-Result readDevice(QIODevice &device, Scope scope, modFiles::LogbookData *out)
+Result readDevice(
+    QIODevice &device, Scope scope, modFiles::LogbookData *out, TripFollower *follower = nullptr)
 {
     LogbookLineReader lines(device);
     std::optional<RecordReader> records;
     if (out)
-        records.emplace(scope, *out, lines.expectedSize());
+        records.emplace(scope, *out, lines.expectedSize(), follower);
     QByteArrayView line;
     while (lines.next(line)) {
         if (records)
             records->read(lines.lineNumber(), line);
     }
+    const Result result = records ? records->result() : Result::success();
+    records.reset(); // the follower has ended
     if (Result r = lines.result(); !r)
         return notLogbook(r);
-    return records ? records->result() : Result::success();
+    return result;
 }
 
 Result readBytes(const QByteArray &bytes, Scope scope, modFiles::LogbookData *out)
@@ -222,7 +246,8 @@ Result readBytes(const QByteArray &bytes, Scope scope, modFiles::LogbookData *ou
     return readDevice(buffer, scope, out);
 }
 
-Result readFile(const QString &path, Scope scope, modFiles::LogbookData *out)
+Result readFile(
+    const QString &path, Scope scope, modFiles::LogbookData *out, TripFollower *follower = nullptr)
 {
     if (const QString why = FileTools::notAFileReason(path); !why.isEmpty())
         return Result::notALogbook(why);
@@ -232,7 +257,7 @@ Result readFile(const QString &path, Scope scope, modFiles::LogbookData *out)
         return Result::notALogbook(u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\n%2"_s.arg(
             QDir::toNativeSeparators(path), FileTools::systemError(errno)));
     }
-    return readDevice(file, scope, out);
+    return readDevice(file, scope, out, follower);
 }
 
 } // namespace
@@ -291,10 +316,16 @@ Result readLogbookFile(const QString &path, LogbookData &out)
     return readFile(path, Scope::Everything, &out);
 }
 
-Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter)
+Result readLogbookFile(const QString &path, LogbookData &out, TripFollower &follower)
+{
+    return readFile(path, Scope::Everything, &out, &follower);
+}
+
+Result loadFile(
+    OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter, TripFollower *follower)
 {
     LogbookData data;
-    Result r = readLogbookFile(path, data);
+    Result r = readFile(path, Scope::Everything, &data, follower);
     if (!r) {
         if (r.isNotALogbook() && !silent && prompter)
             prompter->message(notALogbookMessage(), u"Fehler"_s, Prompter::Icon::Warning);

@@ -59,6 +59,16 @@ void readProofFields(QByteArrayView fields, fahrt &out)
 {
     using F = fahrt::ProofField;
     using RecordFieldScan::sameName;
+    // Nearly every trip of a sealed logbook: "erf=dd.mm.yyyy hh:mm:ss|pz=<16 hex digits>".
+    // Read in place; the parsers check every character, so a value with a "|" or "=" in it
+    // reads as absent here just as field by field.
+    constexpr qsizetype stampAt = 4, pzAt = stampAt + 19 + 1 + 3;
+    if (fields.size() == pzAt + 16 && fields.startsWith("erf=") && fields[pzAt - 4] == '|'
+        && fields.sliced(pzAt - 3, 3) == "pz=") {
+        out.setErfasstStamp(ProofText::parseStamp(fields.sliced(stampAt, 19)));
+        out.setPzValue(ProofText::parseCheck(fields.sliced(pzAt, 16)));
+        return;
+    }
     forEachField(fields, [&out](QByteArrayView name, QByteArrayView value) {
         if (sameName(name, F::names[F::Erf]))
             out.setErfasstStamp(ProofText::parseStamp(value));

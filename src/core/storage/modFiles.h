@@ -19,6 +19,7 @@ class FileTools;
 class OpenLogbook;
 class Prompter;
 class QIODevice;
+class TripFollower;
 
 // The logbook file: save, validity check, load and the record readers; the one header the
 // rest of the program includes for them. Reading never touches the open logbook until the
@@ -77,12 +78,14 @@ bool isValidFile(const QString &path, bool silent, Prompter *prompter);
 [[nodiscard]] Result readLogbook(const QByteArray &bytes, LogbookData &out);
 [[nodiscard]] Result readLogbook(QIODevice &device, LogbookData &out);
 [[nodiscard]] Result readLogbookFile(const QString &path, LogbookData &out);
+// The same with `follower` reading the trips while the rest of the file is read.
+[[nodiscard]] Result readLogbookFile(const QString &path, LogbookData &out, TripFollower &follower);
 
 // Reads `path` and, only when the whole file read, replaces the open logbook.
 // When the file is not a logbook file its message goes through `prompter` unless `silent`;
 // the open command shows its own message for the other failures.
-[[nodiscard]] Result loadFile(
-    OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter);
+[[nodiscard]] Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter,
+    TripFollower *follower = nullptr);
 
 // The templates of another logbook file, for the template import. Touches no open logbook.
 [[nodiscard]] Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out);
