@@ -439,14 +439,10 @@ QString FileTools::replaceSeparator(const QString &value)
 
 namespace {
 
-// "|" has no other byte in Windows-1252, so the separator inside a value can be replaced
-// after encoding.
+// The separator inside a value becomes a comma while it is encoded.
 char *encodeValue(char *dst, QStringView value, bool controlToSpace)
 {
-    char *end = Windows1252::encodeTo(dst, value, controlToSpace);
-    for (char *c = dst; (c = static_cast<char *>(memchr(c, '|', static_cast<size_t>(end - c))));)
-        *c++ = ',';
-    return end;
+    return Windows1252::encodeTo(dst, value, controlToSpace, '|', ',');
 }
 
 } // namespace

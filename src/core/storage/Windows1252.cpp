@@ -85,7 +85,10 @@ QString decode(QByteArrayView bytes)
     return out;
 }
 
-char *encodeTo(char *dst, QStringView text, bool controlToSpace)
+namespace {
+
+// `from` (a character below 0x80, or 0 for none) is written as `to`.
+char *encodeReplacing(char *dst, QStringView text, bool controlToSpace, char16_t from, char to)
 {
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
@@ -98,8 +101,10 @@ char *encodeTo(char *dst, QStringView text, bool controlToSpace)
     const __m128i c1Start = _mm_set1_epi16(0x80);
     const __m128i upTo31 = _mm_set1_epi16(0x1F);
     const __m128i zero = _mm_setzero_si128();
+    const __m128i replaced = _mm_set1_epi16(static_cast<short>(from));
+    const __m128i replacement = _mm_set1_epi16(static_cast<short>(static_cast<unsigned char>(to)));
     for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
         const __m128i narrow = _mm_cmpeq_epi16(_mm_subs_epu16(v, ff), zero);
         const __m128i c1 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, c1Start), upTo31), zero);
         __m128i plain = _mm_andnot_si128(c1, narrow);
@@ -107,6 +112,10 @@ char *encodeTo(char *dst, QStringView text, bool controlToSpace)
             plain = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, upTo31), zero), plain);
         if (_mm_movemask_epi8(plain) != 0xFFFF)
             break;
+        if (from != 0) {
+            const __m128i hit = _mm_cmpeq_epi16(v, replaced);
+            v = _mm_or_si128(_mm_andnot_si128(hit, v), _mm_and_si128(hit, replacement));
+        }
         _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(v, v));
         dst += 8;
     }
@@ -115,7 +124,11 @@ char *encodeTo(char *dst, QStringView text, bool controlToSpace)
         const char16_t ch = src[i];
         unsigned char b;
         if (ch < 0x80) {
-            b = (controlToSpace && ch < 32) ? ' ' : static_cast<unsigned char>(ch);
+            if (controlToSpace && ch < 32)
+                b = ' ';
+            else
+                b = (ch == from && from != 0) ? static_cast<unsigned char>(to)
+                                              : static_cast<unsigned char>(ch);
         } else if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
             b = '?';
             ++i; // one character outside the code page, one question mark
@@ -125,6 +138,18 @@ char *encodeTo(char *dst, QStringView text, bool controlToSpace)
         *dst++ = static_cast<char>(b);
     }
     return dst;
+}
+
+} // namespace
+
+char *encodeTo(char *dst, QStringView text, bool controlToSpace)
+{
+    return encodeReplacing(dst, text, controlToSpace, 0, 0);
+}
+
+char *encodeTo(char *dst, QStringView text, bool controlToSpace, char from, char to)
+{
+    return encodeReplacing(dst, text, controlToSpace, static_cast<unsigned char>(from), to);
 }
 
 void appendEncoded(QByteArray &out, QStringView text, bool controlToSpace)

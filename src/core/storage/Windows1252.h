@@ -26,6 +26,8 @@ void decodeTo(char16_t *dst, QByteArrayView bytes);
 QByteArray encode(QStringView text, bool controlToSpace = false);
 // Writes at most text.size() bytes at `dst`; returns the end of what was written.
 char *encodeTo(char *dst, QStringView text, bool controlToSpace = false);
+// The same, writing the character `from` (below 0x80, not 0) as the byte `to`.
+char *encodeTo(char *dst, QStringView text, bool controlToSpace, char from, char to);
 void appendEncoded(QByteArray &out, QStringView text, bool controlToSpace = false);
 
 } // namespace Windows1252

@@ -37,6 +37,8 @@ TEST(FileTools, BlockLinesAndRecords)
     ft.writeBlockStart(u"templates"_s);
     ft.InitExport(u"\r\n"_s, u"|"_s, false);
     ft.WriteRecord(u"x"_s, { u"A|B"_s, u"C"_s }, false);
+    // Long enough for the fast path, and with a character that leaves it.
+    ft.WriteRecord(u"x"_s, { u"Müller|Söhne GmbH | Co.|€|Zeche|||"_s }, false);
     ft.WriteRecord(u"x"_s, {}, false);
     // A tab or line break inside a value must not split the stored line.
     ft.WriteRecord(u"x"_s, { u"a\tb"_s, u"c\r\nd"_s }, false);
@@ -47,6 +49,7 @@ TEST(FileTools, BlockLinesAndRecords)
         "\r\n\r\n" + scrambled(u"[templates]"_s)
             + "\r\n\r\n\r\n"
               "A,B|C\r\n"
+              "M\xFCller,S\xF6hne GmbH , Co.,\x80,Zeche,,,\r\n"
               "\r\n"
               "a b|c  d\r\n"
               "Stra\xDF"

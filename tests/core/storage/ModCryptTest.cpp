@@ -70,6 +70,31 @@ TEST(ModCrypt, PrintableCodesComeBackAndScrambledLinesStayPrintable)
     }
 }
 
+// Every code at every table position, both ways, in lines of lengths that leave every kind
+// of tail, against the formula of the format written out once more.
+TEST(ModCrypt, EveryCodeAtEveryPositionFollowsTheFormula)
+{
+    const auto &t = modCrypt::cryptTable();
+    for (int length : { 1, 15, 16, 17, 255, 256, 257, 300, 1000 }) {
+        for (int code = 0; code < 256; ++code) {
+            QByteArray line(length, char(code));
+            if (length > 20)
+                line[length / 2] = char(code ^ 0x1F); // chunks with and without low codes
+            QByteArray scrambled = line;
+            modCrypt::encryptBytes(scrambled.data(), scrambled.size());
+            QByteArray unscrambled = line; // a file may hold any byte
+            modCrypt::decryptBytes(unscrambled.data(), unscrambled.size());
+            for (int j = 0; j < length; ++j) {
+                const int c = static_cast<unsigned char>(line[j]);
+                ASSERT_EQ(static_cast<unsigned char>(scrambled[j]), ((c + t[j % 256] - 32) % 221) + 32)
+                    << length << " " << code << " " << j;
+                ASSERT_EQ(static_cast<unsigned char>(unscrambled[j]), ((c - t[j % 256] + 410) % 221) + 32)
+                    << length << " " << code << " " << j;
+            }
+        }
+    }
+}
+
 TEST(ModCrypt, CodesTheFormatCannotHold)
 {
     EXPECT_EQ(roundTrip(bytesOf({ 253, 254, 255 })), " !\"");
