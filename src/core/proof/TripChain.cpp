@@ -119,10 +119,7 @@ SealResult seal(Fahrten &fahrten, Einstellungen &einstellungen, const QDateTime 
     SealResult result;
     const int n = fahrten.Count();
     // The usual save: everything was sealed by an earlier one.
-    const bool complete = std::all_of(fahrten.begin(), fahrten.end(), [](const fahrt &f) {
-        return f.pzValue() != 0 && (!f.bolIsDeleted() || f.delkzValue() != 0);
-    });
-    if (complete)
+    if (std::all_of(fahrten.begin(), fahrten.end(), isSealed))
         return result;
     const Computed c = computeAll(fahrten);
     for (int k = 1; k <= n; ++k) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/fahrt.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -7,7 +9,6 @@
 
 class Einstellungen;
 class Fahrten;
-class fahrt;
 
 // The chain of check values over a logbook's trip history.
 //
@@ -45,6 +46,11 @@ struct SealResult
     int lastWithoutEntryTime = 0;
 };
 SealResult seal(Fahrten &fahrten, Einstellungen &einstellungen, const QDateTime &now);
+// Whether a trip has every value a save gives it: its own, and its deletion's when deleted.
+inline bool isSealed(const fahrt &f)
+{
+    return f.pzValue() != 0 && (!f.bolIsDeleted() || f.delkzValue() != 0);
+}
 
 // The newest check value as a save would write it, without changing the logbook; 0 for none.
 quint64 headValue(const Fahrten &fahrten);

@@ -12,7 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace modFiles {
 
-void writeLogbook(const OpenLogbook &lb, FileTools &ft)
+namespace {
+
+void writeUpToTrips(const OpenLogbook &lb, FileTools &ft)
 {
     ft.InitExport(u"\r\n"_s, u"|"_s, true);
     // Nothing is written that the reader would refuse: such a save fails instead.
@@ -31,12 +33,75 @@ void writeLogbook(const OpenLogbook &lb, FileTools &ft)
     ft.writeBlockEnd(LogbookBlocks::vorlagen);
     ft.setSection(u"Fahrten"_s);
     ft.writeBlockStart(LogbookBlocks::fahrten);
+}
+
+enum class Unsealed { Write, Stop };
+
+// The trips from position `from` on. With Unsealed::Stop, stops before the first trip still
+// to be sealed and returns its position; otherwise, and when all were written, returns 0.
+int writeTrips(const Fahrten &fahrten, FileTools &ft, int from, Unsealed unsealed)
+{
     // The fields of fahrt::toFileData, without building its list for each of up to 32,767
     // trips; a test holds the two to the same bytes.
-    for (const fahrt &f : lb.alleFahrten)
-        f.withFileFields(
-            [&ft](const FileField *fields, std::size_t count) { ft.WriteFields(fields, count); });
+    const auto write
+        = [&ft](const FileField *fields, std::size_t count) { ft.WriteFields(fields, count); };
+    for (int k = from; k <= fahrten.Count(); ++k) {
+        const fahrt &f = *fahrten.Item(k);
+        if (unsealed == Unsealed::Stop && !TripChain::isSealed(f))
+            return k;
+        f.withFileFields(write);
+    }
+    return 0;
+}
+
+void writeAfterTrips(FileTools &ft)
+{
     ft.writeBlockEnd(LogbookBlocks::fahrten);
+}
+
+Result writeFile(const OpenLogbook &lb, const QString &path)
+{
+    FileTools ft;
+    ft.OpenExport(path);
+    modFiles::writeLogbook(lb, ft);
+    return ft.CloseExport();
+}
+
+// Trips and deletions since the last save get their check values on the way: the file is
+// written up to the first of them, the logbook sealed, and the rest written. Values already
+// stored never change, so saving again without a change writes the same bytes. Sealing trips
+// of an older file records that in the settings, which stand above the trips: that one save
+// starts again.
+Result writeSealing(OpenLogbook &lb, const QString &path, const Clock &clock)
+{
+    {
+        FileTools ft;
+        ft.OpenExport(path);
+        writeUpToTrips(lb, ft);
+        const int first = writeTrips(lb.alleFahrten, ft, 1, Unsealed::Stop);
+        bool again = false;
+        if (first > 0) {
+            const TripChain::SealResult sealed = TripChain::seal(
+                lb.alleFahrten, lb.dieEinstellungen, QDateTime(clock.today(), clock.now()));
+            again = sealed.firstWithoutEntryTime > 0;
+            if (!again)
+                writeTrips(lb.alleFahrten, ft, first, Unsealed::Write);
+        }
+        if (!again) {
+            writeAfterTrips(ft);
+            return ft.CloseExport();
+        }
+    } // the file begun is discarded
+    return writeFile(lb, path);
+}
+
+} // namespace
+
+void writeLogbook(const OpenLogbook &lb, FileTools &ft)
+{
+    writeUpToTrips(lb, ft);
+    writeTrips(lb.alleFahrten, ft, 1, Unsealed::Write);
+    writeAfterTrips(ft);
 }
 
 Result writeLogbook(const OpenLogbook &lb, QIODevice &device)
@@ -49,15 +114,8 @@ Result writeLogbook(const OpenLogbook &lb, QIODevice &device)
 
 Result saveFile(OpenLogbook &lb, const QString &path, bool isBackup)
 {
-    // Trips and deletions since the last save get their check values now; values already
-    // stored never change, so saving again without a change writes the same bytes.
-    if (const Clock *clock = lb.clock())
-        TripChain::seal(
-            lb.alleFahrten, lb.dieEinstellungen, QDateTime(clock->today(), clock->now()));
-    FileTools ft;
-    ft.OpenExport(path);
-    writeLogbook(lb, ft);
-    Result r = ft.CloseExport();
+    const Clock *clock = lb.clock();
+    Result r = clock ? writeSealing(lb, path, *clock) : writeFile(lb, path);
     if (!r)
         return r;
     if (!isBackup) {

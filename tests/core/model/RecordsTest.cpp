@@ -2,6 +2,7 @@
 #include "model/FahrtVorlage.h"
 #include "model/FahrtVorlagen.h"
 #include "model/OpenLogbook.h"
+#include "model/ProofText.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,40 @@ TEST(FileData, RecordsWriteTheirFieldsInFileOrder)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.actual.join(u'|'), c.expected);
+}
+
+TEST(ProofText, TimesAndCheckValuesAsTextAndBack)
+{
+    const struct
+    {
+        qint64 stamp;
+        const char *text;
+    } stamps[] = {
+        { 20261213101405, "13.12.2026 10:14:05" },
+        { 19000101000000, "01.01.1900 00:00:00" },
+        { 99991231235959, "31.12.9999 23:59:59" },
+        { 20240229090807, "29.02.2024 09:08:07" },
+        { 10203040506, "03.02.0001 04:05:06" },
+    };
+    for (const auto &c : stamps) {
+        EXPECT_EQ(ProofText::stampText(c.stamp), QLatin1StringView(c.text)) << c.stamp;
+        EXPECT_EQ(ProofText::parseStamp(QByteArrayView(c.text)), c.stamp) << c.text;
+    }
+    const struct
+    {
+        quint64 value;
+        const char *text;
+    } checks[] = {
+        { 0x0123456789ABCDEFULL, "0123456789ABCDEF" },
+        { 0xFEDCBA9876543210ULL, "FEDCBA9876543210" },
+        { 1, "0000000000000001" },
+        { ~0ULL, "FFFFFFFFFFFFFFFF" },
+        { 0xA0B1C2D3E4F50617ULL, "A0B1C2D3E4F50617" },
+    };
+    for (const auto &c : checks) {
+        EXPECT_EQ(ProofText::checkText(c.value), QLatin1StringView(c.text)) << c.text;
+        EXPECT_EQ(ProofText::parseCheck(QByteArrayView(c.text)), c.value) << c.text;
+    }
 }
 
 TEST(FileData, ExportFieldsAndHeaders)

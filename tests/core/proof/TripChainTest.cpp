@@ -129,6 +129,44 @@ TEST(TripChain, AnOlderFileIsSealedOnceAndResavedWithoutChurn)
     EXPECT_EQ(sealings[0].last, 2);
 }
 
+// A save seals on the way: it writes up to the first trip still without its values, seals,
+// and writes on. The file must be the one the sealed logbook gives when written whole.
+TEST(TripChain, ASaveSealsWhatCameSinceTheLastOneOnTheWay)
+{
+    FixedClock clock(QDate(2026, 3, 1), QTime(8, 0, 0));
+    OpenLogbook lb;
+    lb.setClock(&clock);
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_TRUE((TripBuilder { .date = u"%1.02.2026"_s.arg(day, 2, 10, QLatin1Char('0')) }
+                         .add(lb)
+                         .ok()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"buch.rtq"_s);
+    const auto wholeFile = [&lb] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(modFiles::writeLogbook(lb, buffer).ok());
+        return buffer.data();
+    };
+    ASSERT_TRUE(modFiles::saveFile(lb, path, false).ok());
+    EXPECT_EQ(readAll(path), wholeFile());
+
+    clock.set(QDate(2026, 3, 2), QTime(9, 30, 0));
+    lb.alleFahrten.Remove(3); // the first trip to seal stands in the middle
+    ASSERT_TRUE((TripBuilder { .date = u"01.03.2026"_s }.add(lb).ok()));
+    ASSERT_TRUE(modFiles::saveFile(lb, path, false).ok());
+    const QByteArray second = readAll(path);
+    EXPECT_EQ(second, wholeFile());
+
+    modFiles::LogbookData reread;
+    ASSERT_TRUE(modFiles::readLogbook(second, reread).ok());
+    const TripChain::State state = TripChain::verify(reread.alleFahrten);
+    EXPECT_TRUE(state.intact()) << state.breaks.value(0).text.toStdString();
+    EXPECT_EQ(state.tripsWithoutValue, 0);
+    EXPECT_NE(reread.alleFahrten.Item(3)->delkzValue(), 0u);
+    EXPECT_EQ(state.headPosition, 6);
+}
+
 TEST(TripChain, EntriesEditsAndDeletionsOfTheProgramKeepTheChain)
 {
     FixedClock clock(QDate(2026, 2, 3), QTime(10, 14, 0));

@@ -86,9 +86,11 @@ TEST(ModCrypt, EveryCodeAtEveryPositionFollowsTheFormula)
             modCrypt::decryptBytes(unscrambled.data(), unscrambled.size());
             for (int j = 0; j < length; ++j) {
                 const int c = static_cast<unsigned char>(line[j]);
-                ASSERT_EQ(static_cast<unsigned char>(scrambled[j]), ((c + t[j % 256] - 32) % 221) + 32)
+                ASSERT_EQ(
+                    static_cast<unsigned char>(scrambled[j]), ((c + t[j % 256] - 32) % 221) + 32)
                     << length << " " << code << " " << j;
-                ASSERT_EQ(static_cast<unsigned char>(unscrambled[j]), ((c - t[j % 256] + 410) % 221) + 32)
+                ASSERT_EQ(
+                    static_cast<unsigned char>(unscrambled[j]), ((c - t[j % 256] + 410) % 221) + 32)
                     << length << " " << code << " " << j;
             }
         }
