@@ -54,6 +54,18 @@ __m128i reduce221(__m128i x, int rounds)
     return x;
 }
 
+// Widens sixteen characters and their shifts to 16-bit lanes, applies the formula and narrows
+// the results back into place.
+template <typename Formula>
+void applyLanes(unsigned char *at, __m128i v, const std::uint8_t *shifts, Formula formula)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(shifts));
+    const __m128i lo = formula(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(s, zero));
+    const __m128i hi = formula(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(s, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(at), _mm_packus_epi16(lo, hi));
+}
+
 // Scrambling: (c + shift - 32) % 221 + 32. Codes below 32 would make the sum negative,
 // where "%" truncates towards zero; a chunk holding one takes the table instead.
 qsizetype scrambleChunks(unsigned char *p, qsizetype size, const std::uint8_t *shifts)
@@ -69,13 +81,9 @@ qsizetype scrambleChunks(unsigned char *p, qsizetype size, const std::uint8_t *s
             applyTable(tables.enc, p, i, i + 16);
             continue;
         }
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(shifts + (i & 0xFF)));
-        const auto lane = [&](__m128i c, __m128i sh) {
+        applyLanes(p + i, v, shifts + (i & 0xFF), [&](__m128i c, __m128i sh) {
             return _mm_add_epi16(reduce221(_mm_sub_epi16(_mm_add_epi16(c, sh), base), 2), base);
-        };
-        const __m128i lo = lane(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(s, zero));
-        const __m128i hi = lane(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(s, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + i), _mm_packus_epi16(lo, hi));
+        });
     }
     return i;
 }
@@ -83,19 +91,14 @@ qsizetype scrambleChunks(unsigned char *p, qsizetype size, const std::uint8_t *s
 // Unscrambling: (c - shift + 410) % 221 + 32; the sum is never negative.
 qsizetype unscrambleChunks(unsigned char *p, qsizetype size, const std::uint8_t *shifts)
 {
-    const __m128i zero = _mm_setzero_si128();
     const __m128i offset = _mm_set1_epi16(410);
     const __m128i base = _mm_set1_epi16(32);
     qsizetype i = 0;
     for (; i + 16 <= size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(shifts + (i & 0xFF)));
-        const auto lane = [&](__m128i c, __m128i sh) {
+        applyLanes(p + i, v, shifts + (i & 0xFF), [&](__m128i c, __m128i sh) {
             return _mm_add_epi16(reduce221(_mm_add_epi16(_mm_sub_epi16(c, sh), offset), 3), base);
-        };
-        const __m128i lo = lane(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(s, zero));
-        const __m128i hi = lane(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(s, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + i), _mm_packus_epi16(lo, hi));
+        });
     }
     return i;
 }
