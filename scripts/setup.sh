@@ -8,6 +8,7 @@ rutavo_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     fonts-liberation2 xvfb xauth poppler-utils libgl1-mesa-dev libclang-rt-14-dev
     qt6-translations-l10n x11-utils shared-mime-info desktop-file-utils python3 libssl-dev
+    libgeographiclib-dev
 )
 
 rutavo_install_missing() {

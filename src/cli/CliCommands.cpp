@@ -1,6 +1,8 @@
 #include "CliCommands.h"
 
 #include "export/exportFahrten.h"
+#include "import/ImportFile.h"
+#include "import/KnownPlaces.h"
 #include "proof/ChainFollower.h"
 #include "proof/PlausibilityCheck.h"
 #include "proof/PlausibilityReport.h"
@@ -247,6 +249,91 @@ int exportCsv(const QStringList &args, std::FILE *out, std::FILE *err)
     return written.ok() ? Ok : fail(err, files[1], written);
 }
 
+// One CSV field: quoted when it holds the delimiter, a quote or a line break.
+QString csvField(const QString &value)
+{
+    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n')
+        && !value.contains(u'\r'))
+        return value;
+    QString quoted = value;
+    quoted.replace(u"\""_s, u"\"\""_s);
+    return u'"' + quoted + u'"';
+}
+
+int candidates(const QStringList &args, std::FILE *out, std::FILE *err)
+{
+    QStringList files;
+    ImportFile::Options options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        QString option, value;
+        if (a.startsWith(u"--"_s)) {
+            const qsizetype eq = a.indexOf(u'=');
+            option = eq < 0 ? a : a.left(eq);
+            if (eq >= 0)
+                value = a.mid(eq + 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                return badArguments(err, u"%1 braucht einen Wert."_s.arg(option));
+        } else {
+            files << a;
+            continue;
+        }
+        bool ok = false;
+        if (option == u"--stop-minutes"_s) {
+            options.split.stopMinutes = value.toInt(&ok);
+            if (!ok || options.split.stopMinutes < 1 || options.split.stopMinutes > 24 * 60)
+                return badArguments(err, u"--stop-minutes erwartet Minuten von 1 bis 1440."_s);
+        } else if (option == u"--stop-metres"_s) {
+            options.split.stopMetres = value.toInt(&ok);
+            if (!ok || options.split.stopMetres < 10 || options.split.stopMetres > 100000)
+                return badArguments(err, u"--stop-metres erwartet Meter von 10 bis 100000."_s);
+        } else if (option == u"--mapping"_s) {
+            options.mappingText = value;
+        } else {
+            return badArguments(err, u"Unbekannte Option %1."_s.arg(option));
+        }
+    }
+    if (files.isEmpty())
+        return badArguments(err, u"candidates erwartet mindestens eine Datei."_s);
+
+    KnownPlaces places;
+    QList<ImportNote> placeNotes;
+    if (const Result r = places.load(KnownPlaces::defaultPath(), placeNotes); !r.ok())
+        print(err, u"rutavo-cli: %1\n"_s.arg(r.message()));
+    for (const ImportNote &n : placeNotes)
+        print(err, u"%1: Zeile %2: %3\n"_s.arg(n.fileName).arg(n.line).arg(n.text));
+
+    int status = Ok;
+    print(out, u"departure,arrival,from,to,km,source\n"_s);
+    const QString timeForm = u"dd.MM.yyyy hh:mm"_s;
+    for (const QString &file : files) {
+        ImportFile::Outcome o = ImportFile::read(file, options);
+        if (!o.result.ok()) {
+            fail(err, file, o.result);
+            status = BadArguments;
+            continue;
+        }
+        for (const ImportNote &n : o.notes) {
+            if (n.line > 0)
+                print(err, u"%1: Zeile %2: %3\n"_s.arg(file).arg(n.line).arg(n.text));
+            else
+                print(err, u"%1: %2\n"_s.arg(file, n.text));
+        }
+        ImportFile::nameKnownPlaces(o.candidates, places);
+        for (const Candidate &c : o.candidates) {
+            print(out,
+                QStringList { c.departure.toString(timeForm), c.arrival.toString(timeForm),
+                    csvField(c.from), csvField(c.to), QString::number(c.km), c.source }
+                        .join(u',')
+                    + u'\n');
+        }
+    }
+    const int written = finishOutput(out, err);
+    return written == Ok ? status : written;
+}
+
 } // namespace
 
 QString usageText()
@@ -266,6 +353,14 @@ QString usageText()
            u"      Prüfsumme eines Ausdrucks auch, ob die Fahrten bis dahin unverändert sind.\n"
            u"      Ende 0: nichts gefunden, 1: Auffälligkeiten, 3: Kette gebrochen oder\n"
            u"      Prüfsumme passt nicht, 2: kein lesbares Fahrtenbuch.\n"
+           u"  rutavo-cli candidates DATEI... [--stop-minutes N] [--stop-metres N]\n"
+           u"                  [--mapping 'feld=spalte,...']\n"
+           u"      Liest GPX-, NMEA- und CSV-Dateien und gibt die Fahrten, die sich daraus\n"
+           u"      ergeben, als CSV aus (departure, arrival, from, to, km, source). Ein Halt\n"
+           u"      teilt eine Spur: kein Punkt weiter als N Meter (200) entfernt für N Minuten\n"
+           u"      (5). Felder der Zuordnung: abdatum, abzeit, andatum, anzeit, dauer, von,\n"
+           u"      nach, km, kmstart, kmende, zweck, art; Spalte als Name oder Nummer ab 1.\n"
+           u"      Ende 0, 2 bei einer unlesbaren Datei (Grund auf stderr).\n"
            u"Falsche Aufrufe enden mit 2.\n"_s;
 }
 
@@ -287,6 +382,8 @@ int run(const QStringList &args, std::FILE *out, std::FILE *err)
         return dump(rest, out, err);
     if (command == u"verify"_s)
         return verify(rest, out, err);
+    if (command == u"candidates"_s)
+        return candidates(rest, out, err);
     return badArguments(err, u"Unbekannter Befehl %1."_s.arg(command));
 }
 
