@@ -1,19 +1,18 @@
 #include "common/Clock.h"
 #include "common/ProgramInfo.h"
+#include "common/StartArguments.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/QtPrompter.h"
 #include "mainwindow/frmMain.h"
 #include "settings/AppSettingsFile.h"
+#include "storage/FileTools.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,14 +26,32 @@ QIcon programIcon()
 
 } // namespace
 
+// "--version" and "--help" are answered on the terminal before any display is needed. The
+// rest of the command line is read once QApplication has taken out its own options
+// ("-platform"); a wrong one is named on the terminal too.
 int main(int argc, char *argv[])
 {
+    FileTools::holdClosedStandardStreams();
+    const QString version = QString::fromUtf16(ProgramInfo::versionText);
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    if (const StartArguments early = StartArguments::parse(raw, version);
+        early.action() == StartArguments::Action::Answer)
+        return early.respond(stdout, stderr);
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Rutavo"));
     QApplication::setApplicationName(QStringLiteral("Rutavo"));
-    QApplication::setApplicationVersion(QString::fromUtf16(ProgramInfo::versionText));
+    QApplication::setApplicationVersion(version);
     QApplication::setDesktopFileName(QStringLiteral("rutavo"));
     QApplication::setWindowIcon(programIcon());
+
+    // The program's only argument is a logbook to open (a double click on an .rtq file);
+    // it takes the place of the last logbook.
+    const StartArguments start = StartArguments::parse(QApplication::arguments().mid(1), version);
+    if (start.action() != StartArguments::Action::Start)
+        return start.respond(stdout, stderr);
 
     // Qt's own texts (file dialogs, standard buttons) in German, like the program.
     QTranslator qtTranslator;
@@ -42,26 +59,9 @@ int main(int argc, char *argv[])
             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    // The program's only argument is a logbook to open (a double click on an .rtq file);
-    // it takes the place of the last logbook.
-    // "--version" and "--help" answer on the terminal instead of being taken for a file name
-    // (which would leave a lock file of that name behind).
-    const QStringList args = QApplication::arguments();
-    if (args.size() == 2 && (args.at(1) == u"--version"_s || args.at(1) == u"-v"_s)) {
-        std::printf("Rutavo %s\n", qPrintable(QApplication::applicationVersion()));
-        return 0;
-    }
-    if (args.size() == 2 && (args.at(1) == u"--help"_s || args.at(1) == u"-h"_s)) {
-        std::printf("Aufruf: rutavo [FAHRTENBUCH.rtq]\n"
-                    "Startet Rutavo; mit einer Datei wird dieses Fahrtenbuch geöffnet.\n");
-        return 0;
-    }
-    const QString startFile
-        = args.size() == 2 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
-
     QtPrompter prompter;
     SystemClock clock;
-    frmMain window(prompter, clock, AppSettingsFile::defaultPath(), startFile);
+    frmMain window(prompter, clock, AppSettingsFile::defaultPath(), start.file());
     prompter.setParentWidget(&window);
     window.show();
     window.openStartFile();

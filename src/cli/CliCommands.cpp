@@ -42,9 +42,9 @@ int finishOutput(std::FILE *out, std::FILE *err)
         g_outputError = errno != 0 ? errno : EIO;
     if (g_outputError == 0)
         return Ok;
-    print(err,
-        u"rutavo-cli: Die Ausgabe konnte nicht geschrieben werden. %1\n"_s.arg(
-            FileTools::systemError(g_outputError)));
+    QString reason = FileTools::outputFailure(FileTools::systemError(g_outputError));
+    reason.replace(u"\r\n"_s, u" "_s);
+    print(err, u"rutavo-cli: %1\n"_s.arg(reason));
     return Failed;
 }
 

@@ -219,8 +219,52 @@ TEST_F(Cli, AFailedWriteToTheOutputEndsWithOne)
              QStringList { u"--help"_s }, QStringList { u"export"_s, m_logbook, u"-"_s } }) {
         const CliRun r = runCli(args, full);
         EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
-        EXPECT_TRUE(r.err.contains("kein Platz mehr frei")) << r.err.toStdString();
+        // One wording, whichever way the output was written.
+        EXPECT_EQ(QString::fromUtf8(r.err),
+            u"rutavo-cli: Die Ausgabe konnte nicht vollständig geschrieben werden. Auf dem "
+            u"Datenträger ist kein Platz mehr frei.\n"_s);
     }
+}
+
+// Started with its output closed (">&-"): the real cause, in German.
+TEST_F(Cli, AClosedOutputIsNamed)
+{
+    for (const QStringList &args : { QStringList { u"dump"_s, m_logbook },
+             QStringList { u"--help"_s }, QStringList { u"export"_s, m_logbook, u"-"_s } }) {
+        QProcess p;
+        p.start(u"/bin/sh"_s,
+            QStringList { u"-c"_s, u"exec \"$0\" \"$@\" >&-"_s, QStringLiteral(RUTAVO_CLI_PATH) }
+                + args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << args.join(u' ').toStdString();
+        EXPECT_EQ(err,
+            u"rutavo-cli: Die Ausgabe konnte nicht vollständig geschrieben werden. Die Ausgabe "
+            u"ist geschlossen oder nicht zum Schreiben geöffnet.\n"_s);
+    }
+}
+
+// A link to a file not yet there is written through, as a link to a file is: the link
+// stays and the file it names is made.
+TEST_F(Cli, ExportWritesThroughALinkToAFileNotYetThere)
+{
+    const QString target = path(u"ziel.csv"_s);
+    const QString link = path(u"verweis.csv"_s);
+    ASSERT_TRUE(QFile::link(u"ziel.csv"_s, link));
+    const CliRun r = runCli({ u"export"_s, m_logbook, link });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(target), desktopExport(u';', false));
+
+    // Through a link into a folder that is not there, the folder is named.
+    const QString nowhere = path(u"nirgends.csv"_s);
+    ASSERT_TRUE(QFile::link(path(u"fehlt/ziel.csv"_s), nowhere));
+    const CliRun missing = runCli({ u"export"_s, m_logbook, nowhere });
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(
+        QString(u"Der Ordner \"%1\" existiert nicht."_s).arg(path(u"fehlt"_s)).toUtf8()))
+        << missing.err.toStdString();
+    EXPECT_TRUE(QFileInfo(nowhere).isSymLink());
 }
 
 TEST_F(Cli, DumpAndCheckShareTheLimits)

@@ -91,9 +91,11 @@ void record(const QByteArray &event)
 
 int openChecked(const char *name, int dirfd, const char *path, int flags, mode_t mode)
 {
-    if (g_armed && creates(flags) && state().fault == faultfs::Fault::CreateFile
+    const faultfs::Fault fault = state().fault;
+    if (g_armed && creates(flags)
+        && (fault == faultfs::Fault::CreateFile || fault == faultfs::Fault::ReadOnlyFolder)
         && !insideFolder(path, dirfd).isEmpty()) {
-        errno = ENOSPC;
+        errno = fault == faultfs::Fault::CreateFile ? ENOSPC : EACCES;
         return -1;
     }
     if (dirfd == AT_FDCWD && std::strcmp(name, "open64") == 0)

@@ -12,6 +12,7 @@ namespace faultfs {
 enum class Fault {
     None,
     CreateFile, // creating any file in the folder fails (no space for a directory entry)
+    ReadOnlyFolder, // creating any file in the folder fails for want of permission
     WriteError, // a write fails with an I/O error once `budget` bytes were written
     DiskFull, // a write fails with "no space left" once `budget` bytes were written
     Rename, // renaming onto a name in the folder fails

@@ -121,7 +121,11 @@ TEST_P(SaveFault, LeavesThePreviousFileAndTheLogbookAsTheyWere)
     const QString cause = c.fault == Fault::DiskFull ? QStringLiteral("kein Platz mehr frei")
         : c.fault == Fault::WriteError               ? QStringLiteral("Ein-/Ausgabefehler")
         : c.fault == Fault::Rename                   ? QStringLiteral("ersetzt")
-                                                     : QString();
+        // The folder refuses, and the message says which.
+        : c.fault == Fault::ReadOnlyFolder
+        ? QStringLiteral("Im Ordner \"%1\" können keine Dateien angelegt")
+              .arg(QDir::toNativeSeparators(m_dir.path()))
+        : QString();
     EXPECT_TRUE(r.message().contains(cause)) << qPrintable(r.message());
     EXPECT_FALSE(r.message().contains(QStringLiteral("voll?"))) << qPrintable(r.message());
     EXPECT_EQ(readBytes(m_path), m_oldBytes);
@@ -155,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(EachStep, SaveFault,
         Case { "SmallFileDiskFull", Fault::DiskFull, 0, Target::File, 3 },
         Case { "SmallFileWriteFails", Fault::WriteError, 0, Target::File, 3 },
         Case { "RenameFails", Fault::Rename, 0, Target::File },
+        Case { "FolderIsReadOnly", Fault::ReadOnlyFolder, 0, Target::File },
         Case { "LinkFails", Fault::Link, 0, Target::File },
         Case { "TargetIsAFolder", Fault::None, 0, Target::Folder },
         Case { "FolderDoesNotExist", Fault::None, 0, Target::MissingFolder },

@@ -32,9 +32,10 @@ QString displayName(const QString &path)
 }
 
 // A German reason for a file that cannot be created, from what the file system shows.
-QString openFailureReason(const QString &path, int errnum)
+// `target` is the file really written: the one a symbolic link `path` leads to.
+QString openFailureReason(const QString &path, int errnum, const QString &target = QString())
 {
-    const QFileInfo info(path);
+    const QFileInfo info(target.isEmpty() ? path : target);
     const QFileInfo folder(info.absolutePath());
     QString why;
     if (path.isEmpty())
@@ -45,6 +46,10 @@ QString openFailureReason(const QString &path, int errnum)
         why = u"Der Ordner \"%1\" existiert nicht."_s.arg(displayName(folder.absoluteFilePath()));
     else if (!folder.isDir())
         why = u"\"%1\" ist kein Ordner."_s.arg(displayName(folder.absoluteFilePath()));
+    else if (errnum == EACCES || errnum == EPERM || errnum == EROFS)
+        // The new file is made beside the old one: it is the folder that refuses.
+        why = u"Im Ordner \"%1\" können keine Dateien angelegt werden. %2"_s.arg(
+            displayName(folder.absoluteFilePath()), FileTools::systemError(errnum));
     else
         why = FileTools::systemError(errnum);
     return u"Die Datei \"%1\" konnte nicht angelegt werden.\r\n%2"_s.arg(displayName(path), why);
@@ -57,14 +62,16 @@ QString notRegularReason(const QString &path)
                displayName(path));
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr qsizetype kSuffixLength = 6;
+
 // A free name beside `target` for the temporary file, never longer than a file name may be.
 QByteArray temporaryName(const QByteArray &target)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = target.left(slash + 1);
     const QByteArray base = target.mid(slash + 1);
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray suffix(6, 'x');
+    QByteArray suffix(kSuffixLength, 'x');
     for (char &c : suffix)
         c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
     if (base.size() + 1 + suffix.size() <= NAME_MAX)
@@ -135,6 +142,8 @@ QString FileTools::systemError(int errnum)
         return u"Der Empfänger der Ausgabe hat sie geschlossen."_s;
     case EEXIST:
         return u"Die Datei existiert bereits."_s;
+    case EBADF:
+        return u"Die Ausgabe ist geschlossen oder nicht zum Schreiben geöffnet."_s;
     case ENXIO:
     case ENODEV:
         return u"Das Gerät ist nicht verfügbar."_s;
@@ -142,6 +151,65 @@ QString FileTools::systemError(int errnum)
         return u"Die Ursache ist unbekannt."_s;
     default:
         return u"Systemfehler %1 (%2)."_s.arg(errnum).arg(QString::fromLocal8Bit(strerror(errnum)));
+    }
+}
+
+QString FileTools::resolvedTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    QString current = info.absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo link(current);
+        if (!link.isSymLink())
+            return current;
+        current = link.symLinkTarget();
+    }
+    return {};
+}
+
+bool FileTools::isTemporaryNameOf(const QString &name, const QString &base)
+{
+    if (name.size() != base.size() + 1 + kSuffixLength || !name.startsWith(base)
+        || name.at(base.size()) != u'.')
+        return false;
+    for (const QChar c : QStringView(name).last(kSuffixLength)) {
+        if (c.unicode() == 0 || c.unicode() > 127
+            || !std::strchr(kLetters, static_cast<char>(c.unicode())))
+            return false;
+    }
+    return true;
+}
+
+QString FileTools::outputFailure(const QString &reason)
+{
+    return u"Die Ausgabe konnte nicht vollständig geschrieben werden.\r\n%1"_s.arg(reason);
+}
+
+int FileTools::printTo(std::FILE *stream, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    errno = 0;
+    if (std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stream)
+        != static_cast<size_t>(utf8.size()))
+        return errno != 0 ? errno : EIO;
+    if (std::fflush(stream) != 0)
+        return errno != 0 ? errno : EIO;
+    return 0;
+}
+
+void FileTools::holdClosedStandardStreams()
+{
+    for (const int fd : { STDOUT_FILENO, STDERR_FILENO }) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
     }
 }
 
@@ -180,10 +248,14 @@ bool FileTools::OpenExport(const QString &filename)
         m_writeError = openFailureReason(filename, 0);
         return false;
     }
-    // A symbolic link stays; the file it leads to is replaced.
-    const QFileInfo info(filename);
-    const QString canonical = info.canonicalFilePath();
-    m_target = QFile::encodeName(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+    // A symbolic link stays; the file it leads to is replaced, or made when it leads to
+    // nothing yet.
+    const QString target = FileTools::resolvedTarget(filename);
+    if (target.isEmpty()) {
+        m_writeError = openFailureReason(filename, ELOOP);
+        return false;
+    }
+    m_target = QFile::encodeName(target);
     struct stat st
     {
     };
@@ -209,7 +281,7 @@ bool FileTools::OpenExport(const QString &filename)
         }
     }
     if (fd < 0) {
-        m_writeError = openFailureReason(filename, errno);
+        m_writeError = openFailureReason(filename, errno, target);
         m_tempName.clear();
         return false;
     }
@@ -397,14 +469,13 @@ void FileTools::flushBuffer()
     const qint64 written = m_out->write(m_buffer.constData(), size);
     m_buffer.resize(0);
     if (written != size)
-        failWrite(u"Systemmeldung: %1"_s.arg(m_out->errorString()));
+        failWrite(m_out->errorString());
 }
 
 void FileTools::failWrite(const QString &reason)
 {
     if (m_writeError.isEmpty() && m_outName.isEmpty())
-        m_writeError
-            = u"Die Ausgabe konnte nicht vollständig geschrieben werden.\r\n%1"_s.arg(reason);
+        m_writeError = outputFailure(reason);
     else if (m_writeError.isEmpty())
         m_writeError = u"Die Datei \"%1\" konnte nicht vollständig geschrieben werden.\r\n%2"_s.arg(
             displayName(m_outName), reason);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 
@@ -56,6 +57,21 @@ public:
 
     // The German text for a system error number.
     static QString systemError(int errnum);
+    // The one wording for output that did not arrive (a full disk, a closed pipe), with
+    // `reason` below it.
+    static QString outputFailure(const QString &reason);
+    // Writes `text` as UTF-8 and flushes; 0 when all of it arrived, else the error number.
+    static int printTo(std::FILE *stream, const QString &text);
+    // A standard output or error the program was started without (">&-") is taken by
+    // /dev/null opened for reading: writes to it then fail as writes to a closed output
+    // instead of landing in whatever file the program opens next under that number.
+    static void holdClosedStandardStreams();
+    // The file `path` leads to through any symbolic links, also when the last link leads to
+    // nothing yet; empty when the links go round in a circle.
+    static QString resolvedTarget(const QString &path);
+    // Whether `name` is a temporary name a save of the file named `base` gives its new file
+    // while writing it (both without folder).
+    static bool isTemporaryNameOf(const QString &name, const QString &base);
     // Why `path` cannot be read as a file ("existiert nicht", a folder, a device ...), or
     // an empty text when it is a regular file.
     static QString notAFileReason(const QString &path);

@@ -1,6 +1,11 @@
 #include "common/FileNames.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,6 +30,37 @@ TEST(CorrectFileName, AppendsUnlessTheNameEndsWithTheExactExtension)
             QString::fromUtf8(c.expected))
             << c.name;
     }
+}
+
+// A name that exists opens as given; only a name that does not gets the extension.
+TEST(FileNameToOpen, KeepsAnExistingNameWhateverItsExtension)
+{
+    QTemporaryDir dir;
+    for (const char *name : { "FAHRTEN.RTQ", "sicher.bak", "Fahrten.rtq", "ohne" }) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        const char *given;
+        const char *expected;
+    } cases[] = {
+        { "FAHRTEN.RTQ", "FAHRTEN.RTQ" },
+        { "sicher.bak", "sicher.bak" },
+        { "ohne", "ohne" },
+        { "Fahrten", "Fahrten.rtq" },
+        { "fehlt.RTQ", "fehlt.RTQ.rtq" },
+        { "fehlt", "fehlt.rtq" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(fileNameToOpen(dir.filePath(QString::fromUtf8(c.given)), u".rtq"_s),
+            dir.filePath(QString::fromUtf8(c.expected)))
+            << c.given;
+    }
+    // A link that leads nowhere is taken as it is: the reader says what it is.
+    const QString dangling = dir.filePath(u"weg.rtq"_s);
+    ASSERT_TRUE(QFile::link(dir.filePath(u"nirgends"_s), dangling));
+    EXPECT_EQ(fileNameToOpen(dangling, u".rtq"_s), dangling);
 }
 
 } // namespace
