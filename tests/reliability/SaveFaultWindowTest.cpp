@@ -2,13 +2,16 @@
 #include "ScriptedPrompter.h"
 #include "common/Clock.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/LogbookFileGuard.h"
 #include "mainwindow/frmMain.h"
 #include "storage/modFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using faultfs::Fault;
@@ -92,7 +95,62 @@ INSTANTIATE_TEST_SUITE_P(EachStep, SaveFaultWindow,
         Case { "DiskFull", Fault::DiskFull, false },
         Case { "WriteError", Fault::WriteError, false },
         Case { "RenameFails", Fault::Rename, false },
+        Case { "FolderIsReadOnly", Fault::ReadOnlyFolder, false },
         Case { "SaveAsOntoAFolder", Fault::None, true }),
     [](const ::testing::TestParamInfo<Case> &p) { return std::string(p.param.name); });
+
+// Where no lock file can be made (full disk, a folder the user may not write), the file
+// still opens for editing, but the user is told that it is not protected and why.
+TEST(LockFault, AFileThatCannotBeMarkedOpenOpensWithAWarning)
+{
+    const struct
+    {
+        Fault fault;
+        const char *reason;
+    } cases[] = {
+        { Fault::CreateFile, "kein Platz mehr frei" },
+        { Fault::DiskFull, "kein Platz mehr frei" },
+        { Fault::ReadOnlyFolder, "In den Ordner „%1“ kann nicht geschrieben werden." },
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Fahrtenbuch.rtq"));
+        OpenLogbook book;
+        book.alleFahrten.Add(QStringLiteral("02.01.2008"), QStringLiteral("08:00"),
+            QStringLiteral("02.01.2008"), QStringLiteral("09:00"), QStringLiteral("Berlin"),
+            QStringLiteral("Potsdam"), QStringLiteral("Kunde"), QStringLiteral("35"), false,
+            QString());
+        ASSERT_TRUE(modFiles::saveFile(book, path, false).ok());
+
+        ScriptedPrompter prompter;
+        FixedClock clock(QDate(2008, 1, 5));
+        frmMain window(prompter, clock, dir.filePath(QStringLiteral("regval_7.dat")));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        faultfs::arm(dir.path(), c.fault);
+        prompter.queueFile(path);
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        faultfs::disarm();
+
+        ASSERT_EQ(prompter.count(), 2);
+        const auto &shown = prompter.last();
+        EXPECT_EQ(shown.title, QStringLiteral("Datei nicht gesperrt"));
+        EXPECT_EQ(shown.icon, Prompter::Icon::Warning);
+        EXPECT_TRUE(shown.text.startsWith(
+            QStringLiteral("Die Datei „Fahrtenbuch.rtq“ kann nicht als geöffnet gekennzeichnet "
+                           "werden:\r\n")))
+            << qPrintable(shown.text);
+        EXPECT_TRUE(shown.text.contains(QString::fromUtf8(c.reason).arg(dir.path())))
+            << qPrintable(shown.text);
+        EXPECT_TRUE(shown.text.contains(
+            QStringLiteral("Ein anderes Programm kann sie aber zur selben Zeit öffnen")))
+            << qPrintable(shown.text);
+        // Opened for editing: saving goes to the file itself.
+        EXPECT_EQ(window.logbook().alleFahrten.Count(), 1);
+        EXPECT_FALSE(window.fileCommands().guard().isReadOnly(path));
+        EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("schreibgeschützt")));
+        EXPECT_FALSE(QFile::exists(LogbookFileGuard::lockFileName(path)));
+    }
+}
 
 } // namespace

@@ -287,6 +287,17 @@ QString notALogbookMessage()
     return u"Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht geöffnet werden."_s;
 }
 
+QString openFailureMessage(const Result &failed)
+{
+    QString text = failed.isNotALogbook()
+        ? notALogbookMessage()
+        : u"Die ausgewählte Datei ist keine gültige Rutavodatei oder konnte nicht gelesen "
+          u"werden."_s;
+    if (!failed.message().isEmpty())
+        text += u"\r\n\r\n"_s + failed.message();
+    return text;
+}
+
 Result checkValidity(const QString &path)
 {
     return readFile(path, Scope::Everything, nullptr);

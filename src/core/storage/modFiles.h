@@ -67,6 +67,10 @@ bool containsTwice(QStringView text, QStringView part);
 bool containsAllBlocks(QStringView text);
 // The message shown for a file that is not a logbook file.
 QString notALogbookMessage();
+// What a window shows for a logbook file that did not open: notALogbookMessage() for a
+// file that is none, the general message for a record that does not read, and below
+// either the reason `failed` gives.
+QString openFailureMessage(const Result &failed);
 // Why `path` is not a logbook file, or success. Reads and unscrambles, parses nothing.
 [[nodiscard]] Result checkValidity(const QString &path);
 // Shows notALogbookMessage() through `prompter` (when given) unless `silent`.

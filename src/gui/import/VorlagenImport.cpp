@@ -8,7 +8,7 @@
 
 namespace modFiles {
 
-bool importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QString &path)
+void importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QString &path)
 {
     FahrtVorlagen gelesen;
     Result read = Result::success();
@@ -17,10 +17,9 @@ bool importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QStr
         read = readVorlagenFromFile(path, gelesen);
     }
     if (!read) {
-        if (!read.isNotALogbook())
-            return false;
-        prompter.message(notALogbookMessage(), QStringLiteral("Fehler"), Prompter::Icon::Warning);
-        return true;
+        prompter.message(
+            openFailureMessage(read), QStringLiteral("Fehler"), Prompter::Icon::Warning);
+        return;
     }
 
     if (!gelesen.hasValues()) {
@@ -28,7 +27,7 @@ bool importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QStr
             QStringLiteral("Die ausgewählte Datei beinhaltet keine Fahrtvorlagen. Es wurden "
                            "keine Fahrtvorlagen importiert."),
             QStringLiteral("Keine Fahrtvorlagen gefunden"), Prompter::Icon::Warning);
-        return true;
+        return;
     }
 
     const int n = logbook.alleVorlagen.importVorlagen(gelesen);
@@ -45,7 +44,6 @@ bool importVorlagenFromFile(OpenLogbook &logbook, Prompter &prompter, const QStr
                            "Fahrtvorlagen. Es wurden keine neuen Fahrtvorlagen importiert."),
             QStringLiteral("Keine neuen Fahrtvorlagen gefunden"), Prompter::Icon::Warning);
     }
-    return true;
 }
 
 } // namespace modFiles

@@ -65,13 +65,8 @@ void frmVorlagenImport::runVorlagenImport()
     if (!chosen || chosen->isEmpty())
         return;
 
-    const QString path = correctFileName(*chosen, QStringLiteral(".rtq"));
-    if (!modFiles::importVorlagenFromFile(m_logbook, m_prompter, path)) {
-        m_prompter.message(
-            QStringLiteral("Die ausgewählte Datei ist keine gültige Rutavodatei oder "
-                           "konnte nicht gelesen werden."),
-            QStringLiteral("Fehler"), Prompter::Icon::Warning);
-    }
+    modFiles::importVorlagenFromFile(
+        m_logbook, m_prompter, fileNameToOpen(*chosen, QStringLiteral(".rtq")));
 }
 
 void showVorlagenImport(OpenLogbook &logbook, Prompter &prompter, QWidget *parent)

@@ -6,11 +6,14 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmNew.h"
 #include "settings/frmPersonKFZ.h"
+#include "storage/LeftoverSaves.h"
 #include "storage/modFiles.h"
 #include "widgets/BusyCursor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -48,12 +51,39 @@ bool FileCommands::newLogbook()
 std::optional<LogbookFileGuard::Claim> FileCommands::claimForOpening(const QString &path)
 {
     LogbookFileGuard::Claim claim = m_guard.claim(path);
+    Prompter &prompter = m_window.prompter();
+    const QString name = QFileInfo(path).fileName();
+    if (claim.state == LogbookFileGuard::LockState::NoLock) {
+        prompter.message(u"Die Datei „%1“ kann nicht als geöffnet gekennzeichnet werden:\r\n%2"
+                         u"\r\n\r\nSie wird trotzdem zum Bearbeiten geöffnet. Ein anderes "
+                         u"Programm kann sie aber zur selben Zeit öffnen und ändern, ohne "
+                         u"gewarnt zu werden; wer zuletzt speichert, überschreibt dann die "
+                         u"Änderungen des anderen."_s.arg(name, claim.reason),
+            u"Datei nicht gesperrt"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
+        return claim;
+    }
     if (claim.state != LogbookFileGuard::LockState::HeldElsewhere)
         return claim;
-    const Prompter::Answer answer = m_window.prompter().message(
+    if (claim.mayTakeOver) {
+        const Prompter::Answer answer = prompter.message(
+            u"Die Datei „%1“ ist als geöffnet gekennzeichnet, und zwar von %2. Ob dieses "
+            u"Programm noch läuft, lässt sich von hier aus nicht feststellen.\r\n\r\n"
+            u"Möchten Sie die Datei trotzdem zum Bearbeiten öffnen? Tun Sie das nur, wenn sie "
+            u"sicher nirgends sonst geöffnet ist.\r\nMit „Nein“ wird sie schreibgeschützt "
+            u"geöffnet; Ihre Änderungen können Sie dann nur unter einem anderen Namen "
+            u"speichern."_s.arg(name, claim.holder),
+            u"Datei möglicherweise in Verwendung"_s, Prompter::Icon::Warning,
+            Prompter::Buttons::YesNoCancel);
+        if (answer == Prompter::Answer::Cancel)
+            return std::nullopt;
+        if (answer == Prompter::Answer::Yes)
+            LogbookFileGuard::takeOver(claim);
+        return claim;
+    }
+    const Prompter::Answer answer = prompter.message(
         u"Die Datei „%1“ ist bereits geöffnet, und zwar von %2.\r\n\r\n"
         u"Möchten Sie die Datei schreibgeschützt öffnen? Ihre Änderungen können Sie dann nur "
-        u"unter einem anderen Namen speichern."_s.arg(QFileInfo(path).fileName(), claim.holder),
+        u"unter einem anderen Namen speichern."_s.arg(name, claim.holder),
         u"Datei wird bereits verwendet"_s, Prompter::Icon::Warning, Prompter::Buttons::YesNo);
     if (answer != Prompter::Answer::Yes)
         return std::nullopt;
@@ -65,6 +95,37 @@ void FileCommands::takeFile(LogbookFileGuard::Claim &&claim, bool readOnly)
     const QString path = claim.path;
     m_guard.adopt(std::move(claim), readOnly);
     m_guard.noteOnDisk(path);
+    m_window.setTitleCaption();
+}
+
+void FileCommands::settleLeftoverSaves(const QString &path)
+{
+    for (const LeftoverSaves::Found &leftover : LeftoverSaves::find(path)) {
+        if (!leftover.newer || !leftover.complete) {
+            // Older than the file, or not a whole logbook: nothing in it is worth keeping.
+            QFile::remove(leftover.path);
+            continue;
+        }
+        const Prompter::Answer answer = m_window.prompter().message(
+            u"Eine unvollständig gespeicherte Fassung von „%1“ wurde gefunden:\r\n%2\r\n"
+            u"geschrieben am %3.\r\n\r\nSie ist neuer als die Datei und vollständig; das "
+            u"Speichern wurde vermutlich unterbrochen, bevor sie an die Stelle der Datei "
+            u"treten konnte.\r\n\r\nMöchten Sie diese Fassung öffnen? Mit „Ja“ tritt sie an "
+            u"die Stelle der Datei, mit „Nein“ wird sie gelöscht und die Datei geöffnet, wie "
+            u"sie ist. Mit „Abbrechen“ bleibt beides unverändert."_s.arg(QFileInfo(path).fileName(),
+                QDir::toNativeSeparators(leftover.path),
+                QLocale(QLocale::German).toString(leftover.modified, u"dd.MM.yyyy, HH:mm:ss"_s)),
+            u"Unterbrochenes Speichern"_s, Prompter::Icon::Question,
+            Prompter::Buttons::YesNoCancel);
+        if (answer == Prompter::Answer::No) {
+            QFile::remove(leftover.path);
+        } else if (answer == Prompter::Answer::Yes) {
+            if (const Result r = LeftoverSaves::putInPlace(leftover, path); !r) {
+                m_window.prompter().message(
+                    r.message(), u"Fehler"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
+            }
+        }
+    }
 }
 
 void FileCommands::reopenLastFile(const QString &path)
@@ -73,6 +134,8 @@ void FileCommands::reopenLastFile(const QString &path)
     if (!claim)
         return;
     const bool readOnly = claim->state == LogbookFileGuard::LockState::HeldElsewhere;
+    if (!readOnly)
+        settleLeftoverSaves(path);
     Result loaded;
     {
         BusyCursor busy;
@@ -96,7 +159,7 @@ bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
         m_window.setTitleCaption();
         return false;
     }
-    const QString path = correctFileName(*chosen, extension);
+    const QString path = fileNameToOpen(*chosen, extension);
     // Declining a file that another program holds keeps the logbook open now.
     std::optional<LogbookFileGuard::Claim> claim = claimForOpening(path);
     if (!claim) {
@@ -104,23 +167,19 @@ bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
         return false;
     }
     const bool readOnly = claim->state == LogbookFileGuard::LockState::HeldElsewhere;
+    if (!readOnly)
+        settleLeftoverSaves(path);
     m_window.initEmptyLogbook();
     Result loaded;
     {
         BusyCursor busy;
-        loaded = modFiles::loadFile(m_window.logbook(), path, false, &prompter);
+        loaded = modFiles::loadFile(m_window.logbook(), path, true, nullptr);
     }
     m_window.setTitleCaption();
     if (!loaded) {
         m_guard.release();
-        // A file that is no logbook file was reported by the load itself.
-        if (!loaded.isNotALogbook()) {
-            QString text = u"Die ausgewählte Datei ist keine gültige Rutavodatei oder konnte nicht "
-                           u"gelesen werden."_s;
-            if (!loaded.message().isEmpty())
-                text += u"\r\n\r\n"_s + loaded.message();
-            prompter.message(text, u"Fehler"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
-        }
+        prompter.message(modFiles::openFailureMessage(loaded), u"Fehler"_s, Prompter::Icon::Warning,
+            Prompter::Buttons::Ok);
         return false;
     }
     takeFile(std::move(*claim), readOnly);

@@ -46,6 +46,9 @@ private:
     std::optional<LogbookFileGuard::Claim> claimForOpening(const QString &path);
     // The file read or written became the working file.
     void takeFile(LogbookFileGuard::Claim &&claim, bool readOnly);
+    // Before `path` is read: new files of interrupted saves beside it are offered when they
+    // are newer and complete, and removed otherwise.
+    void settleLeftoverSaves(const QString &path);
     // Offers to save before the logbook is replaced; false when the command must stop.
     bool offerSave(const QString &question);
 

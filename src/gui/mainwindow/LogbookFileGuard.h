@@ -15,8 +15,11 @@ public:
     enum class LockState {
         Locked, // this window holds the lock (new, or already held)
         HeldElsewhere, // another running program holds it
-        NoLock // no lock file can be made there (read-only folder); the file is used unlocked
+        NoLock // no lock file can be made there (read-only folder, full disk); used unlocked
     };
+
+    // A lock older than this that names no program is no longer being written.
+    static constexpr qint64 staleAgeSeconds = 60;
 
     // The outcome of trying to lock a file; a new lock is released with the claim unless
     // adopt() takes it over.
@@ -29,8 +32,15 @@ public:
 
         QString path;
         LockState state = LockState::NoLock;
-        // Who holds the lock when state is HeldElsewhere, as a German phrase.
+        // Who holds the lock when state is HeldElsewhere, as a German phrase in the dative
+        // ("einem anderen Programm").
         QString holder;
+        // HeldElsewhere, but nothing here can tell whether the holder still runs: an empty or
+        // unreadable lock older than the stale age, or a lock from another computer. The
+        // user may take it over.
+        bool mayTakeOver = false;
+        // NoLock: why no lock file could be made, in German.
+        QString reason;
         std::unique_ptr<QLockFile> lock;
     };
 
@@ -39,11 +49,14 @@ public:
     LogbookFileGuard(const LogbookFileGuard &) = delete;
     LogbookFileGuard &operator=(const LogbookFileGuard &) = delete;
 
-    // ".Fahrten.rtq.lock" beside "Fahrten.rtq".
+    // ".Fahrten.rtq.lock" beside "Fahrten.rtq", the file a link leads to. A name that would
+    // pass the file system's limit keeps its start and ends in a hash of the whole name.
     static QString lockFileName(const QString &logbookPath);
 
     // Tries to lock `path`. A lock left behind by a program that no longer runs is taken over.
     Claim claim(const QString &path) const;
+    // Removes the lock of a claim that may be taken over and locks anew.
+    static void takeOver(Claim &claim);
     // `path` becomes the working file: the claim's lock replaces the one held before.
     // `readOnly` marks a file whose lock another program holds.
     void adopt(Claim &&claim, bool readOnly);

@@ -417,6 +417,9 @@ void frmMain::setTitleCaption()
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     if (cut >= 0)
         title += u" | '"_s + path.mid(cut + 1) + u"'"_s;
+    // Another program holds the file: saving there is refused, and the title says so.
+    if (m_fileCommands && m_fileCommands->guard().isReadOnly(path))
+        title += u" (schreibgeschützt)"_s;
     setWindowTitle(title);
 }
 

@@ -108,13 +108,17 @@ TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
         name("[voyages]"), name("[voyages]") };
     ASSERT_TRUE(writeScrambledLines(file("doppelt.rtq"), doppelt));
 
+    // A file that does not read shows its reason below the message.
     struct Case
     {
         QString chosen;
         QString text;
         QString title;
         Icon icon;
+        const char *reason = nullptr;
     };
+    const QString notALogbook = name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie "
+                                     "Datei konnte nicht geöffnet werden.");
     const Case cases[] = {
         { file("eigene.rtq"),
             name("Die ausgewählte Datei beinhaltet lediglich bereits vorhandene Fahrtvorlagen. Es "
@@ -124,25 +128,42 @@ TEST_F(VorlagenImportTest, OutcomesThatAddNothing)
             name("Die ausgewählte Datei beinhaltet keine Fahrtvorlagen. Es wurden keine "
                  "Fahrtvorlagen importiert."),
             name("Keine Fahrtvorlagen gefunden"), Icon::Warning },
-        { file("kaputt.rtq"),
-            name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht "
-                 "geöffnet werden."),
-            name("Fehler"), Icon::Warning },
-        { file("fehlt.rtq"),
-            name("Die ausgewählte Datei ist keine gültige Rutavodatei.\r\nDie Datei konnte nicht "
-                 "geöffnet werden."),
-            name("Fehler"), Icon::Warning },
-        { file("doppelt.rtq"), kUnreadable, name("Fehler"), Icon::Warning },
+        { file("kaputt.rtq"), notALogbook, name("Fehler"), Icon::Warning,
+            "es fehlen die Abschnitte" },
+        { file("fehlt.rtq"), notALogbook, name("Fehler"), Icon::Warning, "existiert nicht." },
+        { dir.path(), notALogbook, name("Fehler"), Icon::Warning, "ist ein Ordner" },
+        { file("doppelt.rtq"), kUnreadable, name("Fehler"), Icon::Warning,
+            "Die Fahrtvorlage \"Neu\" kommt mehrfach vor." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
         const auto asked = importThroughDialog(lb, c.chosen);
         ASSERT_EQ(asked.size(), 2);
-        EXPECT_EQ(asked[1].text, c.text);
+        if (c.reason) {
+            EXPECT_TRUE(asked[1].text.startsWith(c.text + QStringLiteral("\r\n\r\n")))
+                << asked[1].text.toStdString();
+            EXPECT_TRUE(asked[1].text.contains(name(c.reason))) << asked[1].text.toStdString();
+        } else {
+            EXPECT_EQ(asked[1].text, c.text);
+        }
         EXPECT_EQ(asked[1].title, c.title);
         EXPECT_EQ(asked[1].icon, c.icon);
         EXPECT_EQ(namesOf(lb.alleVorlagen), QStringList { name("Messe") });
         EXPECT_FALSE(lb.globalHasChanged);
+    }
+}
+
+// A file that exists under the name given is read as it is, whatever its extension.
+TEST_F(VorlagenImportTest, AnExistingNameIsReadAsItIs)
+{
+    for (const char *fileName : { "KOPIE.RTQ", "sicher.bak" }) {
+        SCOPED_TRACE(fileName);
+        ASSERT_TRUE(writeLogbookWithVorlagen(
+            file(fileName), Vorlagen { { name(fileName), name("Besuch") } }));
+        const auto asked = importThroughDialog(lb, file(fileName));
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked[1].title, name("Import erfolgreich"));
+        EXPECT_TRUE(lb.alleVorlagen.vorlageExists(name(fileName)));
     }
 }
 

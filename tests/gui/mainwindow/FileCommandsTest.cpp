@@ -154,7 +154,10 @@ TEST_F(FileTest, OpenOfAFileThatIsNoLogbookLeavesAnEmptyLogbook)
     EXPECT_FALSE(files().openLogbookFile());
     ASSERT_EQ(prompter.count(), 3); // save offer, file dialog, the load's message only
     EXPECT_EQ(prompter.last().title, u"Fehler"_s);
-    EXPECT_EQ(prompter.last().text, modFiles::notALogbookMessage());
+    EXPECT_EQ(prompter.last().text,
+        modFiles::notALogbookMessage()
+            + u"\r\n\r\nDie Datei ist kein Fahrtenbuch: es fehlen die Abschnitte "
+              u"[settings], [person], [car], [templates], [voyages]."_s);
     EXPECT_TRUE(list().isFahrtenGridEmpty());
     EXPECT_FALSE(lb().logbookHasValues());
 }
