@@ -53,15 +53,6 @@ std::optional<LogbookFileGuard::Claim> FileCommands::claimForOpening(const QStri
     LogbookFileGuard::Claim claim = m_guard.claim(path);
     Prompter &prompter = m_window.prompter();
     const QString name = QFileInfo(path).fileName();
-    if (claim.state == LogbookFileGuard::LockState::NoLock) {
-        prompter.message(u"Die Datei „%1“ kann nicht als geöffnet gekennzeichnet werden:\r\n%2"
-                         u"\r\n\r\nSie wird trotzdem zum Bearbeiten geöffnet. Ein anderes "
-                         u"Programm kann sie aber zur selben Zeit öffnen und ändern, ohne "
-                         u"gewarnt zu werden; wer zuletzt speichert, überschreibt dann die "
-                         u"Änderungen des anderen."_s.arg(name, claim.reason),
-            u"Datei nicht gesperrt"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
-        return claim;
-    }
     if (claim.state != LogbookFileGuard::LockState::HeldElsewhere)
         return claim;
     if (claim.mayTakeOver) {
@@ -88,6 +79,18 @@ std::optional<LogbookFileGuard::Claim> FileCommands::claimForOpening(const QStri
     if (answer != Prompter::Answer::Yes)
         return std::nullopt;
     return claim;
+}
+
+void FileCommands::warnIfUnlocked(const LogbookFileGuard::Claim &claim)
+{
+    if (claim.state != LogbookFileGuard::LockState::NoLock)
+        return;
+    m_window.prompter().message(
+        u"Die Datei „%1“ kann nicht als geöffnet gekennzeichnet werden:\r\n%2\r\n\r\nSie "
+        u"wird trotzdem zum Bearbeiten geöffnet. Ein anderes Programm kann sie aber zur selben "
+        u"Zeit öffnen und ändern, ohne gewarnt zu werden; wer zuletzt speichert, überschreibt "
+        u"dann die Änderungen des anderen."_s.arg(QFileInfo(claim.path).fileName(), claim.reason),
+        u"Datei nicht gesperrt"_s, Prompter::Icon::Warning, Prompter::Buttons::Ok);
 }
 
 void FileCommands::takeFile(LogbookFileGuard::Claim &&claim, bool readOnly)
@@ -142,8 +145,10 @@ void FileCommands::reopenLastFile(const QString &path)
         // Quietly: a missing or broken last file leaves the empty logbook.
         loaded = modFiles::loadFile(m_window.logbook(), path, true, nullptr);
     }
-    if (loaded)
-        takeFile(std::move(*claim), readOnly);
+    if (!loaded)
+        return;
+    warnIfUnlocked(*claim);
+    takeFile(std::move(*claim), readOnly);
 }
 
 bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
@@ -182,6 +187,7 @@ bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
             Prompter::Buttons::Ok);
         return false;
     }
+    warnIfUnlocked(*claim);
     takeFile(std::move(*claim), readOnly);
     return true;
 }

@@ -42,8 +42,12 @@ public:
 
 private:
     // Locks a file to be opened; asks whether to open it read-only when another program
-    // holds it. Empty when the user declined.
+    // holds it, or whether to take over a lock nobody can vouch for. Empty when the user
+    // declined.
     std::optional<LogbookFileGuard::Claim> claimForOpening(const QString &path);
+    // A file opened without a lock (read-only folder, full disk): the user is told, once the
+    // file has been read.
+    void warnIfUnlocked(const LogbookFileGuard::Claim &claim);
     // The file read or written became the working file.
     void takeFile(LogbookFileGuard::Claim &&claim, bool readOnly);
     // Before `path` is read: new files of interrupted saves beside it are offered when they
