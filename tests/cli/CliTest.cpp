@@ -1,3 +1,4 @@
+#include "DeviceFiles.h"
 #include "export/exportFahrten.h"
 #include "model/OpenLogbook.h"
 #include "storage/modFiles.h"
@@ -173,8 +174,11 @@ TEST_F(Cli, ExportNeverReplacesTheLogbookOrSomethingOtherThanAFile)
     const QString fifo = path(u"fifo.csv"_s);
     const QString device = path(u"null"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    ASSERT_EQ(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
-    for (const QString &target : { fifo, device }) {
+    const std::optional<std::string> noDevice = makeDevice(device, 1, 3);
+    QStringList targets { fifo };
+    if (!noDevice)
+        targets << device;
+    for (const QString &target : targets) {
         const CliRun r = runCli({ u"export"_s, m_logbook, target });
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains("keine gewöhnliche Datei")) << r.err.toStdString();
@@ -184,12 +188,13 @@ TEST_F(Cli, ExportNeverReplacesTheLogbookOrSomethingOtherThanAFile)
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
         EXPECT_FALSE(S_ISREG(st.st_mode));
     }
-
     // "-" writes to standard output.
     const CliRun out = runCli({ u"export"_s, m_logbook, u"-"_s });
     EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
     EXPECT_EQ(out.out, desktopExport(u';', false));
     EXPECT_FALSE(QFile::exists(path(u"-"_s)));
+    if (noDevice)
+        GTEST_SKIP() << "all but the device case were checked: " << *noDevice;
 }
 
 TEST_F(Cli, ReasonsNameWhatThePathIs)
@@ -214,7 +219,8 @@ TEST_F(Cli, AFailedWriteToTheOutputEndsWithOne)
 {
     // A full device made here: every write to it fails with "no space".
     const QString full = path(u"full"_s);
-    ASSERT_EQ(::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    if (const auto reason = makeDevice(full, 1, 7))
+        GTEST_SKIP() << *reason;
     for (const QStringList &args : { QStringList { u"dump"_s, m_logbook },
              QStringList { u"--help"_s }, QStringList { u"export"_s, m_logbook, u"-"_s } }) {
         const CliRun r = runCli(args, full);

@@ -1,12 +1,16 @@
 #include "print/CoverPageContent.h"
 
 #include "common/ProgramInfo.h"
+#include "common/WholeKm.h"
+#include "model/Fahrten.h"
 #include "model/OpenLogbook.h"
 #include "print/PrintDataCheck.h"
 #include "print/PrintSelection.h"
 #include "print/PrintSums.h"
 #include "proof/PlausibilityCheck.h"
 #include "proof/TripChain.h"
+
+#include <algorithm>
 
 const QString CoverPageContent::makerAddress = QString::fromUtf16(ProgramInfo::makerWebAddress);
 
@@ -15,12 +19,48 @@ QString CoverPageContent::printDateText(QDate today)
     return QStringLiteral("%1.%2.%3").arg(today.day()).arg(today.month()).arg(today.year());
 }
 
+bool CoverPageContent::marksUnsaved(const OpenLogbook &logbook)
+{
+    return logbook.clock() != nullptr;
+}
+
+bool CoverPageContent::isUnsaved(const fahrt &trip)
+{
+    return !TripChain::isSealed(trip);
+}
+
 QString CoverPageContent::fingerprintText(const OpenLogbook &logbook, const QDateTime &stand)
 {
-    const int count = logbook.alleFahrten.Count();
-    if (count == 0 || !logbook.clock())
+    const Fahrten &fahrten = logbook.alleFahrten;
+    if (fahrten.Count() == 0 || !marksUnsaved(logbook))
         return {};
-    return ::fingerprintText(count, TripChain::headValue(logbook.alleFahrten), stand);
+    // A fingerprint on paper that the file does not confirm would be taken for proof.
+    const TripChain::State chain = TripChain::verify(fahrten);
+    if (!chain.intact()) {
+        int first = chain.breaks.first().position;
+        QString id = chain.breaks.first().fahrtID;
+        for (const TripChain::Break &b : chain.breaks)
+            if (b.position < first) {
+                first = b.position;
+                id = b.fahrtID;
+            }
+        return QStringLiteral("Prüfkette gebrochen bei Fahrt %1 – siehe Prüfbericht").arg(id);
+    }
+    // Only what the file holds can be checked against it later: the newest stored value.
+    int stored = fahrten.Count();
+    while (stored > 0 && fahrten.Item(stored)->pzValue() == 0)
+        --stored;
+    bool unsaved = stored < fahrten.Count();
+    for (int k = 1; k <= stored && !unsaved; ++k)
+        unsaved = isUnsaved(*fahrten.Item(k));
+    if (stored == 0)
+        return QStringLiteral("Keine Prüfsumme: beim Druck war noch keine Fahrt gespeichert "
+                              "(mit * markiert).");
+    QString text = ::fingerprintText(stored, fahrten.Item(stored)->pzValue(), stand);
+    if (unsaved)
+        text += QStringLiteral("; mit * markierte Fahrten waren beim Druck nicht gespeichert "
+                               "und sind darin nicht erfasst");
+    return text;
 }
 
 CoverPageContent CoverPageContent::populate(
@@ -46,6 +86,12 @@ CoverPageContent CoverPageContent::populate(
     c.behoerde = k.ausstellungsbehoerde();
     c.ausstelldat = k.ausgestelltAm();
     c.kmBeginn = k.anfangsKM();
+    // Plain digits print as typed; any other notation (an exponent, decimals) as the whole
+    // number the sums count with.
+    const QString typed = k.anfangsKM().trimmed();
+    if (!std::all_of(typed.begin(), typed.end(), [](QChar ch) { return ch.isDigit(); }))
+        if (const auto whole = WholeKm::rounded(typed))
+            c.kmBeginn = whole->toString();
 
     c.printDate = printDateText(today);
     c.dateNow = QStringLiteral("Druckdatum: ") + c.printDate;

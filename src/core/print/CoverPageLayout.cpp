@@ -95,6 +95,11 @@ QList<PageElement> CoverPageLayout::elements(const CoverPageContent &c)
                 QStringLiteral(
                     "In der zweiten Spalte sind die Fahrten mit einem 'P' f\u00FCr private "
                     "und einem 'G' f\u00FCr gesch\u00E4ftliche Fahrten angegeben."));
+    // Figures of any size keep every digit.
+    for (PageElement &e : list)
+        if (e.name == u"kmBeginn" || e.name == u"kmEndValue" || e.name == u"kmP"
+            || e.name == u"kmG")
+            e.shrinkToFit = true;
     PageElement deleted = label("lblDeletedFahrten", 1200, 8400, 8325, 495, 8.25,
         QStringLiteral(
             "Um die Nachvollziehbarkeit der \u00C4nderungshistorie zu gew\u00E4hrleisten, "

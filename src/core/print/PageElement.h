@@ -19,6 +19,7 @@ struct PageElement
     bool bold = false;
     bool alignRight = false;
     bool singleLine = false; // clipped at the width instead of wrapped
+    bool shrinkToFit = false; // one line, in a smaller font where it would not fit the width
     QString text;
     bool visible = true;
 };

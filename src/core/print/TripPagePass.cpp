@@ -2,12 +2,14 @@
 
 #include "common/NumberText.h"
 #include "model/OpenLogbook.h"
+#include "print/CoverPageContent.h"
 #include "print/PrintBorder.h"
 #include "print/PrintDataCheck.h"
 #include "print/PrintSelection.h"
 #include "print/TextLineCounter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString crlf = QStringLiteral("\r\n");
@@ -54,6 +56,15 @@ QString TripPagePass::breakLongText(const QString &text, int n)
 std::array<QString, 9> TripPagePass::rowCells(
     const fahrt &trip, int rowNumber, double odometer, double distance, bool suppressTime)
 {
+    return rowCells(trip, rowNumber,
+        PrintDataCheck::numberText(odometer - distance) + crlf
+            + PrintDataCheck::numberText(odometer),
+        suppressTime);
+}
+
+std::array<QString, 9> TripPagePass::rowCells(
+    const fahrt &trip, int rowNumber, const QString &odometerCell, bool suppressTime)
+{
     std::array<QString, 9> c;
     c[0] = QString::number(rowNumber);
     c[1] = trip.bolPrivatGridDisplay();
@@ -63,9 +74,25 @@ std::array<QString, 9> TripPagePass::rowCells(
     c[5] = breakLongText(trip.ankunftsort());
     c[6] = breakLongText(trip.zweck());
     c[7] = trip.entfernung();
-    c[8] = PrintDataCheck::numberText(odometer - distance) + crlf
-        + PrintDataCheck::numberText(odometer);
+    c[8] = odometerCell;
     return c;
+}
+
+QString TripPagePass::odometerCell(const WholeKm::Number &after, const QString &entfernung)
+{
+    const QString end = after.toString();
+    const std::optional<WholeKm::Reading> distance = WholeKm::read(entfernung);
+    if (!distance)
+        return end + crlf + end;
+    // A distance with a fraction shows the reading before as the difference, with its
+    // decimals, where a double holds both numbers exactly.
+    if (distance->fraction != WholeKm::Reading::Fraction::None && end.size() < 15) {
+        if (const auto d = PrintDataCheck::distance(entfernung); d && std::fabs(*d) < 1e15)
+            return PrintDataCheck::numberText(end.toDouble() - *d) + crlf + end;
+    }
+    WholeKm::Reading back = *distance;
+    back.negative = !distance->negative;
+    return back.addedTo(after).toString() + crlf + end;
 }
 
 std::vector<TripPageRow> TripPagePass::splitRow(const TripPageRow &row,
@@ -87,8 +114,13 @@ std::vector<TripPageRow> TripPagePass::splitRow(const TripPageRow &row,
         const qsizetype take
             = std::min<qsizetype>(pieces.empty() ? firstLines : linesPerPage, total - start);
         TripPageRow piece;
-        if (pieces.empty())
+        if (pieces.empty()) {
             piece.cells = row.cells; // number, kind, dates, distance and odometer
+        } else {
+            // A page that starts inside a row says whose row it is.
+            piece.cells[0] = row.cells[0];
+            piece.cells[2] = QStringLiteral("(Forts.)") + crlf + row.cells[2].section(crlf, 0, 0);
+        }
         for (size_t i = 0; i < tall.size(); ++i)
             piece.cells[static_cast<size_t>(tall[i])] = lines[i].mid(start, take).join(crlf);
         piece.height = std::max(rowHeightMin, lineHeight * static_cast<int>(take));
@@ -128,7 +160,9 @@ bool TripPagePass::run(const OpenLogbook &logbook, const PrintSelection &selecti
         page.narrowedWidth = PrintBorder::narrowedGridWidth(logbook.printLeftBorderSetting);
     };
 
-    double odometer = PrintDataCheck::startReading(logbook.dasKFZ).value_or(0);
+    // Exact whole kilometres: a reading from the file may have more digits than a double.
+    WholeKm::Number odometer
+        = WholeKm::rounded(logbook.dasKFZ.anfangsKM()).value_or(WholeKm::Number());
     newPage(1);
     int nextPage = 2;
     int rowNumber = 1;
@@ -149,17 +183,21 @@ bool TripPagePass::run(const OpenLogbook &logbook, const PrintSelection &selecti
         return true;
     };
 
+    const bool markUnsaved = CoverPageContent::marksUnsaved(logbook);
     const QList<const fahrt *> sorted = logbook.alleFahrten.getSortedFahrten();
     for (const fahrt *trip : sorted) {
-        const double distance = PrintDataCheck::distance(trip->entfernung()).value_or(0);
         if (!trip->bolIsDeleted())
-            odometer = NumberText::roundHalfEven(odometer + distance);
+            if (const auto distance = WholeKm::read(trip->entfernung()))
+                odometer = distance->addedTo(odometer);
         const auto departure = PrintSelection::readDate(trip->abfahrtsdatum());
         if (!departure || !selection.isSelected(*trip, *departure))
             continue;
 
         TripPageRow row;
-        row.cells = rowCells(*trip, rowNumber++, odometer, distance, suppressTime);
+        row.cells = rowCells(
+            *trip, rowNumber++, odometerCell(odometer, trip->entfernung()), suppressTime);
+        if (markUnsaved && CoverPageContent::isUnsaved(*trip))
+            row.cells[0] += QLatin1Char('*');
         row.height = rowHeight(row.cells, page.columnWidths, counter);
         row.struck = trip->bolIsDeleted();
 

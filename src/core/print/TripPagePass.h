@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "common/WholeKm.h"
 #include "print/TripPage.h"
 
 #include <QString>
@@ -37,6 +38,11 @@ public:
     // The nine cells of a trip row.
     static std::array<QString, 9> rowCells(
         const fahrt &trip, int rowNumber, double odometer, double distance, bool suppressTime);
+    static std::array<QString, 9> rowCells(
+        const fahrt &trip, int rowNumber, const QString &odometerCell, bool suppressTime);
+    // "before CR LF after": the odometer column of a trip of `entfernung` that ends at `after`,
+    // every digit written out.
+    static QString odometerCell(const WholeKm::Number &after, const QString &entfernung);
     // Grows from the minimum height by whole lines of the place and purpose cells.
     static int rowHeight(const std::array<QString, 9> &cells, const std::array<int, 9> &widths,
         const TextLineCounter &counter);

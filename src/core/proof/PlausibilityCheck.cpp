@@ -1,8 +1,10 @@
 #include "proof/PlausibilityCheck.h"
 
+#include "common/WholeKm.h"
 #include "model/Einstellungen.h"
 #include "model/Fahrten.h"
 #include "model/ProofText.h"
+#include "print/PrintSelection.h"
 #include "proof/CheckValue.h"
 
 #include <QDateTime>
@@ -44,27 +46,42 @@ std::optional<qint64> moment(const QString &date, const QString &time)
     return QDate(year, month, day).toJulianDay() * 1440 + hour * 60 + minute;
 }
 
+// Seconds since the start of the calendar, to the second the entry time was stored.
 std::optional<qint64> storedTime(qint64 stamp)
 {
     if (stamp <= 0)
         return std::nullopt;
-    const int minute = int(stamp / 100 % 100), hour = int(stamp / 10000 % 100);
-    const int day = int(stamp / 1000000 % 100), month = int(stamp / 100000000 % 100);
+    const int second = int(stamp % 100), minute = int(stamp / 100 % 100);
+    const int hour = int(stamp / 10000 % 100), day = int(stamp / 1000000 % 100);
+    const int month = int(stamp / 100000000 % 100);
     const int year = int(stamp / 10000000000);
     if (!QDate::isValid(year, month, day))
         return std::nullopt;
-    return QDate(year, month, day).toJulianDay() * 1440 + hour * 60 + minute;
+    return QDate(year, month, day).toJulianDay() * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-// Whole kilometres, or nothing for a distance that is no plain number.
-std::optional<qint64> kilometres(const QString &text)
+// A distance as the sums read it, rounded to whole kilometres; nothing for a distance that
+// is no number or below zero. Beyond `tooFar` digits no trip of any length of time keeps
+// within a speed limit, so the figure itself is not needed.
+struct Distance
+{
+    qint64 km = 0;
+    bool tooFar = false;
+};
+constexpr qsizetype tooFarDigits = 15;
+
+std::optional<Distance> kilometres(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const qint64 km = t.toLongLong(&ok);
-    return ok && km >= 0 ? std::optional<qint64>(km) : std::nullopt;
+        return Distance {};
+    const std::optional<WholeKm::Number> n = WholeKm::rounded(t);
+    if (!n || n->isNegative())
+        return std::nullopt;
+    const QString digits = n->toString();
+    if (digits.size() > tooFarDigits)
+        return Distance { 0, true };
+    return Distance { digits.toLongLong(), false };
 }
 
 // "03.02.2026 10:14": the moment as the report names it.
@@ -78,9 +95,16 @@ QString duration(qint64 minutes)
     return u"%1:%2 Std."_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString range(int first, int last)
+// Position (from 1) of the trip with key `id`, 0 when none.
+int positionOf(const Fahrten &fahrten, const QString &id)
 {
-    return first == last ? QString::number(first) : u"%1–%2"_s.arg(first).arg(last);
+    const fahrt *f = fahrten.Item(id);
+    return f ? static_cast<int>(f - &*fahrten.begin()) + 1 : 0;
+}
+
+QString departureText(const fahrt &f)
+{
+    return (f.abfahrtsdatum().trimmed() + u' ' + f.abfahrtszeit().trimmed()).trimmed();
 }
 
 // The trip that an edit put in place of `f`: made at the moment of the deletion, right after it.
@@ -104,18 +128,102 @@ PlausibilityCheck::PlausibilityCheck(const Fahrten &fahrten, const Einstellungen
 
 PlausibilityCheck::PlausibilityCheck(
     const Fahrten &fahrten, const Einstellungen &einstellungen, TripChain::State chain)
-    : m_chain(std::move(chain))
+    : m_fahrten(&fahrten)
+    , m_chain(std::move(chain))
 {
+    numberPrintedTrips(fahrten, einstellungen);
     checkTimes(fahrten);
     checkBusinessTrips(fahrten);
     checkEntryDelays(fahrten);
     listHistory(fahrten);
-    listChain(fahrten, einstellungen);
+    listChain(einstellungen);
+    m_fahrten = nullptr;
+}
+
+void PlausibilityCheck::numberPrintedTrips(
+    const Fahrten &fahrten, const Einstellungen &einstellungen)
+{
+    // The printout of all trips numbers the trips it shows in date order; standard mode
+    // leaves deleted trips out, and a trip without a readable date is never printed.
+    m_printedNr.assign(static_cast<size_t>(fahrten.Count()) + 1, 0);
+    const bool withDeleted = einstellungen.profModus();
+    int nr = 0;
+    for (const fahrt *f : fahrten.getSortedFahrten()) {
+        if ((f->bolIsDeleted() && !withDeleted) || !PrintSelection::readDate(f->abfahrtsdatum()))
+            continue;
+        const int position = positionOf(fahrten, f->fahrtID());
+        if (position > 0)
+            m_printedNr[static_cast<size_t>(position)] = ++nr;
+    }
 }
 
 void PlausibilityCheck::add(Finding::Category category, QStringList ids, const QString &text)
 {
-    m_findings.append(Finding { category, std::move(ids), text });
+    Finding finding { category, std::move(ids), text, {}, {}, {} };
+    QStringList where;
+    for (const QString &id : finding.fahrtIDs) {
+        const int position = m_fahrten ? positionOf(*m_fahrten, id) : 0;
+        if (position == 0)
+            continue;
+        const fahrt &f = *m_fahrten->Item(position);
+        const int nr = m_printedNr[static_cast<size_t>(position)];
+        const QString printed = nr > 0 ? u"gedruckt als Nr. %1"_s.arg(nr) : u"nicht gedruckt"_s;
+        QString one = u"%1, Abfahrt %2"_s.arg(printed, departureText(f));
+        if (finding.fahrtIDs.size() > 1)
+            one = u"Fahrt %1 %2"_s.arg(id, one);
+        where << one;
+        if (finding.abfahrt.isEmpty() && finding.printedNr.isEmpty()) {
+            finding.abfahrt = departureText(f);
+            finding.printedNr = nr > 0 ? QString::number(nr) : QString();
+        }
+    }
+    finding.whereText = where.join(u"; "_s);
+    m_findings.append(std::move(finding));
+}
+
+QString PlausibilityCheck::delayText(qint64 seconds)
+{
+    const struct
+    {
+        qint64 size;
+        const char16_t *one;
+        const char16_t *many;
+    } units[] = {
+        { 86400, u"Tag", u"Tage" },
+        { 3600, u"Stunde", u"Stunden" },
+        { 60, u"Minute", u"Minuten" },
+        { 1, u"Sekunde", u"Sekunden" },
+    };
+    QStringList parts;
+    qint64 rest = std::max<qint64>(seconds, 0);
+    for (const auto &u : units) {
+        const qint64 n = rest / u.size;
+        rest %= u.size;
+        // Zero units are left out, except a delay of nothing at all.
+        if (n == 0 && !(parts.isEmpty() && u.size == 1))
+            continue;
+        parts << u"%1 %2"_s.arg(n).arg(QString::fromUtf16(n == 1 ? u.one : u.many));
+        if (parts.size() == 2)
+            break;
+    }
+    return parts.join(u" und "_s);
+}
+
+QString PlausibilityCheck::speedText(qint64 km, qint64 minutes, int limit)
+{
+    // km stays below 10^15, so km * 60 cannot overflow; the decimals come by long division.
+    const qint64 whole = km * 60 / minutes;
+    qint64 rest = km * 60 % minutes;
+    QString text = QString::number(whole);
+    if (whole != limit || rest == 0)
+        return text;
+    text += u',';
+    do {
+        rest *= 10;
+        text += QChar(u'0' + static_cast<char16_t>(rest / minutes));
+        rest %= minutes;
+    } while (text.back() == u'0' && rest != 0);
+    return text;
 }
 
 int PlausibilityCheck::count(Finding::Category category) const
@@ -157,17 +265,23 @@ void PlausibilityCheck::checkTimes(const Fahrten &fahrten)
         spans.push_back(Span { *from, *to, &f });
         const qint64 minutes = *to - *from;
         const auto km = kilometres(f.entfernung());
-        if (!km || *km == 0)
+        if (!km || (km->km == 0 && !km->tooFar))
             continue;
-        if (minutes == 0)
+        if (km->tooFar)
+            add(Finding::Plausibility, { id },
+                u"Fahrt %1: %2 km sind in keiner Fahrzeit zu schaffen, schon gar nicht mit "
+                u"höchstens "
+                u"%3 km/h."_s.arg(id, f.entfernung().trimmed())
+                    .arg(maxSpeed));
+        else if (minutes == 0)
             add(Finding::Plausibility, { id },
                 u"Fahrt %1: %2 km ohne Fahrzeit (Abfahrt und Ankunft zur selben Minute)."_s.arg(
                     id, f.entfernung().trimmed()));
-        else if (*km * 60 > qint64(maxSpeed) * minutes)
+        else if (km->km * 60 > qint64(maxSpeed) * minutes)
             add(Finding::Plausibility, { id },
                 u"Fahrt %1: %2 km in %3 ergeben im Schnitt %4 km/h, mehr als %5 km/h."_s
                     .arg(id, f.entfernung().trimmed(), duration(minutes))
-                    .arg(*km * 60 / minutes)
+                    .arg(speedText(km->km, minutes, maxSpeed))
                     .arg(maxSpeed));
     }
     // One vehicle makes one trip at a time: a trip that departs before an earlier one arrived.
@@ -194,7 +308,7 @@ void PlausibilityCheck::checkBusinessTrips(const Fahrten &fahrten)
             continue;
         const QString &id = f.fahrtID();
         const auto km = kilometres(f.entfernung());
-        if (km && *km == 0)
+        if (km && km->km == 0 && !km->tooFar)
             add(Finding::Plausibility, { id },
                 u"Geschäftsfahrt %1 hat die Entfernung 0 km."_s.arg(id));
         const bool noDestination = f.ankunftsort().trimmed().isEmpty();
@@ -212,21 +326,24 @@ void PlausibilityCheck::checkBusinessTrips(const Fahrten &fahrten)
 
 void PlausibilityCheck::checkEntryDelays(const Fahrten &fahrten)
 {
-    // An edit keeps the entry time of the trip it replaces: correcting a trip is no late entry.
-    std::vector<qint64> entered(static_cast<size_t>(fahrten.Count()) + 1, 0);
+    // An edit keeps the entry time of the trip it replaces: correcting a trip is no late entry,
+    // and the edit of a trip whose entry time is unknown leaves it unknown (0).
+    constexpr qint64 unset = -1;
+    std::vector<qint64> entered(static_cast<size_t>(fahrten.Count()) + 1, unset);
     for (int k = 1; k <= fahrten.Count(); ++k) {
         const fahrt &f = *fahrten.Item(k);
-        if (entered[static_cast<size_t>(k)] == 0)
+        if (entered[static_cast<size_t>(k)] == unset)
             entered[static_cast<size_t>(k)] = f.erfasstStamp();
         if (const fahrt *next = replacementOf(fahrten, f)) {
-            const int at = next->fahrtID().toInt();
-            if (at > k && at <= fahrten.Count())
+            const int at = static_cast<int>(next - &*fahrten.begin()) + 1;
+            if (at > k)
                 entered[static_cast<size_t>(at)] = entered[static_cast<size_t>(k)];
         }
     }
     int late = 0;
     qint64 longest = 0;
     QString longestId;
+    constexpr qint64 allowed = qint64(maxEntryDelayDays) * 86400;
     for (int k = 1; k <= fahrten.Count(); ++k) {
         const fahrt &f = *fahrten.Item(k);
         if (f.bolIsDeleted())
@@ -237,27 +354,24 @@ void PlausibilityCheck::checkEntryDelays(const Fahrten &fahrten)
             f.abfahrtszeit().trimmed().isEmpty() ? u"23:59"_s : f.abfahrtszeit());
         if (!entry || !departure)
             continue;
-        const qint64 minutes = *entry - *departure;
-        if (minutes <= qint64(maxEntryDelayDays) * 1440)
+        const qint64 seconds = *entry - *departure * 60;
+        if (seconds <= allowed)
             continue;
-        const qint64 days = minutes / 1440;
         ++late;
-        if (days > longest) {
-            longest = days;
+        if (seconds > longest) {
+            longest = seconds;
             longestId = f.fahrtID();
         }
         add(Finding::Plausibility, { f.fahrtID() },
-            u"Fahrt %1 vom %2 wurde erst am %3 erfasst, %4 Tage nach der Abfahrt."_s
-                .arg(f.fahrtID(), f.abfahrtsdatum(), shortTime(entered[static_cast<size_t>(k)]))
-                .arg(days));
+            u"Fahrt %1 vom %2 wurde erst am %3 erfasst, %4 nach der Abfahrt."_s.arg(f.fahrtID(),
+                f.abfahrtsdatum(), shortTime(entered[static_cast<size_t>(k)]), delayText(seconds)));
     }
     if (late > 1)
         add(Finding::Plausibility, { longestId },
             u"%1 Fahrten wurden mehr als %2 Tage nach der Abfahrt erfasst; am längsten dauerte "
-            u"es bei Fahrt %3 mit %4 Tagen."_s.arg(late)
+            u"es bei Fahrt %3: %4."_s.arg(late)
                 .arg(maxEntryDelayDays)
-                .arg(longestId)
-                .arg(longest));
+                .arg(longestId, delayText(longest)));
 }
 
 void PlausibilityCheck::listHistory(const Fahrten &fahrten)
@@ -280,39 +394,37 @@ void PlausibilityCheck::listHistory(const Fahrten &fahrten)
     }
 }
 
-void PlausibilityCheck::listChain(const Fahrten &fahrten, const Einstellungen &einstellungen)
+void PlausibilityCheck::listChain(const Einstellungen &einstellungen)
 {
     for (const TripChain::Break &b : m_chain.breaks)
         add(Finding::Chain, { b.fahrtID }, b.text);
 
+    // Notes speak of groups of trips: they name no trip to jump to.
     for (const TripChain::Sealing &s : TripChain::sealings(einstellungen))
-        add(Finding::Note, { QString::number(s.first) },
-            u"Fahrten %1 stammen aus der Zeit vor den Prüfzahlen und wurden am %2 versiegelt: "
-            u"für sie belegt die Prüfkette nur, dass sie seitdem unverändert sind."_s.arg(
-                range(s.first, s.last), s.time.left(16)));
+        add(Finding::Note, {},
+            s.first == s.last
+                ? u"Fahrt %1 stammt aus der Zeit vor den Prüfzahlen und wurde am %2 versiegelt: "
+                  u"für sie belegt die Prüfkette nur, dass sie seitdem unverändert ist."_s
+                      .arg(s.first)
+                      .arg(s.time.left(16))
+                : u"Fahrten %1–%2 stammen aus der Zeit vor den Prüfzahlen und wurden am %3 "
+                  u"versiegelt: für sie belegt die Prüfkette nur, dass sie seitdem unverändert "
+                  u"sind."_s.arg(s.first)
+                      .arg(s.last)
+                      .arg(s.time.left(16)));
 
-    if (m_chain.tripsWithoutValue > 0) {
-        int first = 0;
-        for (int k = 1; k <= fahrten.Count() && first == 0; ++k)
-            if (fahrten.Item(k)->pzValue() == 0)
-                first = k;
-        add(Finding::Note, { Fahrten::keyText(first) },
+    if (m_chain.tripsWithoutValue > 0)
+        add(Finding::Note, {},
             m_chain.tripsWithoutValue == 1
                 ? u"1 Fahrt hat noch keine Prüfzahl; sie erhält sie beim nächsten Speichern."_s
                 : u"%1 Fahrten haben noch keine Prüfzahl; sie erhalten sie beim nächsten "
                   u"Speichern."_s.arg(m_chain.tripsWithoutValue));
-    }
-    if (m_chain.tripsWithoutEntryTime > 0) {
-        int first = 0;
-        for (int k = 1; k <= fahrten.Count() && first == 0; ++k)
-            if (fahrten.Item(k)->erfasstStamp() == 0)
-                first = k;
-        add(Finding::Note, { Fahrten::keyText(first) },
+    if (m_chain.tripsWithoutEntryTime > 0)
+        add(Finding::Note, {},
             m_chain.tripsWithoutEntryTime == 1
                 ? u"Bei 1 Fahrt ist nicht bekannt, wann sie erfasst wurde."_s
                 : u"Bei %1 Fahrten ist nicht bekannt, wann sie erfasst wurden."_s.arg(
                     m_chain.tripsWithoutEntryTime));
-    }
 }
 
 QString PlausibilityCheck::fingerprintLine() const

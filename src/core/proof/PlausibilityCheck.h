@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class Einstellungen;
 class Fahrten;
@@ -22,6 +23,13 @@ struct Finding
     Category category = Plausibility;
     QStringList fahrtIDs; // the trips concerned; the first is the one to show
     QString text;
+    // Where an auditor finds the first trip on paper: its departure ("05.02.2026 10:00") and
+    // its running number in the printout of all trips ("4"; empty when the printout leaves
+    // the trip out). Both empty for a finding about no single trip.
+    QString abfahrt;
+    QString printedNr;
+    // "gedruckt als Nr. 4, Abfahrt 05.02.2026 10:00" for every trip concerned.
+    QString whereText;
 };
 
 class PlausibilityCheck
@@ -29,6 +37,12 @@ class PlausibilityCheck
 public:
     static constexpr int maxSpeed = 200; // km/h
     static constexpr int maxEntryDelayDays = 7;
+
+    // "7 Tage und 1 Stunde": the largest unit and the next one that is not zero, so a delay
+    // just beyond a whole number of days never reads as that number.
+    static QString delayText(qint64 seconds);
+    // "200,3": km/h cut to as many decimals as it takes to show it differs from `limit`.
+    static QString speedText(qint64 km, qint64 minutes, int limit);
 
     PlausibilityCheck(const Fahrten &fahrten, const Einstellungen &einstellungen);
     // With the chain already checked, such as while the logbook loaded.
@@ -52,10 +66,13 @@ private:
     void checkBusinessTrips(const Fahrten &fahrten);
     void checkEntryDelays(const Fahrten &fahrten);
     void listHistory(const Fahrten &fahrten);
-    void listChain(const Fahrten &fahrten, const Einstellungen &einstellungen);
+    void listChain(const Einstellungen &einstellungen);
 
+    void numberPrintedTrips(const Fahrten &fahrten, const Einstellungen &einstellungen);
     void add(Finding::Category category, QStringList ids, const QString &text);
 
+    const Fahrten *m_fahrten = nullptr; // while the findings are made
+    std::vector<int> m_printedNr; // by position, 0 for a trip the printout leaves out
     TripChain::State m_chain;
     QList<Finding> m_findings;
 };

@@ -33,18 +33,38 @@ FingerprintMatch matchFingerprint(
         if (firstBreak == 0 || b.position < firstBreak)
             firstBreak = b.position;
     m.unchanged = firstBreak == 0 || firstBreak > m.position;
-    m.text = m.unchanged
-        ? u"Die Prüfsumme %1 gehört zu Fahrt %2: die Fahrten 1–%2 sind seit dem Druck "
-          u"unverändert."_s.arg(CheckValue::grouped(value), fahrten.Item(m.position)->fahrtID())
-        : u"Die Prüfsumme %1 gehört zu Fahrt %2, aber die Prüfkette bricht davor bei Fahrt %3: "
-          u"die gedruckten Fahrten wurden außerhalb des Programms geändert."_s.arg(
-              CheckValue::grouped(value), fahrten.Item(m.position)->fahrtID(),
-              fahrten.Item(firstBreak)->fahrtID());
+    const QString printedId = fahrten.Item(m.position)->fahrtID();
+    if (!m.unchanged) {
+        m.text = u"Die Prüfsumme %1 gehört zu Fahrt %2, aber die Prüfkette bricht davor bei "
+                 u"Fahrt %3: die gedruckten Fahrten wurden außerhalb des Programms geändert."_s.arg(
+                     CheckValue::grouped(value), printedId, fahrten.Item(firstBreak)->fahrtID());
+        return m;
+    }
+    // What the program itself did since: trips of the printout deleted or edited (a deletion
+    // made while the printed trip or a later one was the newest), and trips added.
+    QStringList deleted;
+    for (int k = 1; k <= m.position; ++k) {
+        const fahrt &f = *fahrten.Item(k);
+        if (f.bolIsDeleted() && f.delnachNumber() >= m.position)
+            deleted << f.fahrtID();
+    }
+    const int added = fahrten.Count() - m.position;
+    m.text = u"Die Prüfsumme %1 gehört zu Fahrt %2: die Fahrten 1–%2 wurden seit dem Druck nicht "
+             u"außerhalb des Programms geändert."_s.arg(CheckValue::grouped(value), printedId);
+    if (!deleted.isEmpty())
+        m.text += deleted.size() == 1
+            ? u" Im Programm wurde seitdem Fahrt %1 gelöscht oder geändert; wann und wie, steht "
+              u"unter „Änderungen“ im Prüfbericht."_s.arg(deleted.first())
+            : u" Im Programm wurden seitdem die Fahrten %1 gelöscht oder geändert; wann und wie, "
+              u"steht unter „Änderungen“ im Prüfbericht."_s.arg(deleted.join(u", "_s));
+    if (added > 0)
+        m.text += added == 1 ? u" Danach wurde 1 Fahrt neu gespeichert."_s
+                             : u" Danach wurden %1 Fahrten neu gespeichert."_s.arg(added);
     return m;
 }
 
-QStringList lines(const PlausibilityCheck &check, const Fahrten &fahrten, const QString &fileName,
-    const QDateTime &now)
+QStringList headLines(const PlausibilityCheck &check, const Fahrten &fahrten,
+    const QString &fileName, const QDateTime &now)
 {
     QStringList out;
     out << u"Prüfbericht zum Fahrtenbuch %1 (Stand %2)"_s.arg(
@@ -62,6 +82,15 @@ QStringList lines(const PlausibilityCheck &check, const Fahrten &fahrten, const 
         out << u"Prüfkette: intakt"_s;
     if (!check.fingerprintLine().isEmpty())
         out << check.fingerprintLine();
+    return out;
+}
+
+QStringList lines(const PlausibilityCheck &check, const Fahrten &fahrten, const QString &fileName,
+    const QDateTime &now)
+{
+    QStringList out = headLines(check, fahrten, fileName, now);
+    out << u"Fahrten sind nach ihrer Nummer in der Datei benannt; in Klammern stehen die Nr. im "
+           u"Ausdruck aller Fahrten und die Abfahrt."_s;
 
     const struct
     {
@@ -80,7 +109,8 @@ QStringList lines(const PlausibilityCheck &check, const Fahrten &fahrten, const 
         out << QString() << u"%1 (%2)"_s.arg(QString::fromUtf16(s.title)).arg(n);
         for (const Finding &f : check.findings())
             if (f.category == s.category)
-                out << u"  "_s + f.text;
+                out << u"  "_s + f.text
+                        + (f.whereText.isEmpty() ? QString() : u" ("_s + f.whereText + u")"_s);
     }
     if (check.count(Finding::Chain) == 0 && check.count(Finding::Plausibility) == 0)
         out << QString() << u"Keine Auffälligkeiten gefunden."_s;
@@ -89,7 +119,8 @@ QStringList lines(const PlausibilityCheck &check, const Fahrten &fahrten, const 
 
 namespace {
 
-template <typename Target> Result exportTo(Target &target, const PlausibilityCheck &check)
+template <typename Target>
+Result exportTo(Target &target, const QStringList &head, const PlausibilityCheck &check)
 {
     const QChar delimiter = u';';
     FileTools ft;
@@ -99,24 +130,31 @@ template <typename Target> Result exportTo(Target &target, const PlausibilityChe
     }
     ft.InitExport(u"\r\n"_s, QString(delimiter), false);
     ft.setReplaceControlCharacters(false);
-    ft.writeLine(modFiles::exportRecordLine({ u"Art"_s, u"Fahrten"_s, u"Befund"_s }, delimiter));
+    // The head first, one line a row, so the findings keep what they refer to.
+    for (const QString &line : head)
+        ft.writeLine(modFiles::exportRecordLine({ line }, delimiter));
+    if (!head.isEmpty())
+        ft.writeLine(QString());
+    ft.writeLine(modFiles::exportRecordLine(
+        { u"Art"_s, u"Fahrten"_s, u"Nr. im Ausdruck"_s, u"Abfahrt"_s, u"Befund"_s }, delimiter));
     for (const Finding &f : check.findings())
         ft.writeLine(modFiles::exportRecordLine(
-            { PlausibilityCheck::categoryName(f.category), f.fahrtIDs.join(u", "_s), f.text },
+            { PlausibilityCheck::categoryName(f.category), f.fahrtIDs.join(u", "_s), f.printedNr,
+                f.abfahrt, f.text },
             delimiter));
     return ft.CloseExport();
 }
 
 } // namespace
 
-Result exportCsv(const PlausibilityCheck &check, const QString &path)
+Result exportCsv(const QStringList &head, const PlausibilityCheck &check, const QString &path)
 {
-    return exportTo(path, check);
+    return exportTo(path, head, check);
 }
 
-Result exportCsv(const PlausibilityCheck &check, QIODevice &device)
+Result exportCsv(const QStringList &head, const PlausibilityCheck &check, QIODevice &device)
 {
-    return exportTo(device, check);
+    return exportTo(device, head, check);
 }
 
 } // namespace PlausibilityReport

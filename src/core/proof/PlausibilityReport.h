@@ -25,11 +25,16 @@ struct FingerprintMatch
 FingerprintMatch matchFingerprint(
     const PlausibilityCheck &check, const Fahrten &fahrten, const QString &typed);
 
+// The report's head: logbook and time, counts, chain state and fingerprint.
+QStringList headLines(const PlausibilityCheck &check, const Fahrten &fahrten,
+    const QString &fileName, const QDateTime &now);
+// The head, then the findings by section; each finding ends with where it is on paper.
 QStringList lines(const PlausibilityCheck &check, const Fahrten &fahrten, const QString &fileName,
     const QDateTime &now);
 
-// "Art;Fahrten;Befund" and one line per finding, Windows-1252 with CR LF like the trip export.
-Result exportCsv(const PlausibilityCheck &check, const QString &path);
-Result exportCsv(const PlausibilityCheck &check, QIODevice &device);
+// The `head` lines, an empty line, "Art;Fahrten;Nr. im Ausdruck;Abfahrt;Befund" and one line
+// per finding, Windows-1252 with CR LF like the trip export.
+Result exportCsv(const QStringList &head, const PlausibilityCheck &check, const QString &path);
+Result exportCsv(const QStringList &head, const PlausibilityCheck &check, QIODevice &device);
 
 } // namespace PlausibilityReport

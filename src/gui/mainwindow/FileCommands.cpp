@@ -149,6 +149,7 @@ void FileCommands::reopenLastFile(const QString &path)
         return;
     warnIfUnlocked(*claim);
     takeFile(std::move(*claim), readOnly);
+    m_window.logbookOpened(false);
 }
 
 bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
@@ -189,6 +190,7 @@ bool FileCommands::openLogbookFile(const std::optional<QString> &givenPath)
     }
     warnIfUnlocked(*claim);
     takeFile(std::move(*claim), readOnly);
+    m_window.logbookOpened(true);
     return true;
 }
 

@@ -29,6 +29,30 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     addPermanentWidget(m_panels[2]);
     m_panels[1]->setCursor(Qt::PointingHandCursor);
     m_panels[1]->installEventFilter(this);
+
+    m_chain = new QLabel(this);
+    m_chain->setObjectName(u"chainPanel"_s);
+    m_chain->setFrameShape(QFrame::StyledPanel);
+    m_chain->setFrameShadow(QFrame::Sunken);
+    m_chain->setContentsMargins(4, 0, 4, 0);
+    m_chain->setStyleSheet(u"QLabel { color: #b00000; font-weight: bold; }"_s);
+    m_chain->setCursor(Qt::PointingHandCursor);
+    m_chain->setToolTip(u"Klicken Sie hier, um den Prüfbericht zu öffnen."_s);
+    m_chain->installEventFilter(this);
+    m_chain->hide();
+    // Permanent widgets follow the summary, so the first place for them is 1.
+    insertPermanentWidget(1, m_chain);
+}
+
+void MainStatusBar::setChainWarning(const QString &text)
+{
+    m_chain->setText(text);
+    m_chain->setVisible(!text.isEmpty());
+}
+
+QString MainStatusBar::chainWarning() const
+{
+    return m_chain->text();
 }
 
 QString MainStatusBar::panelText(int panel) const
@@ -69,6 +93,13 @@ bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
         if (me->button() == Qt::LeftButton
             && m_panels[1]->rect().contains(me->position().toPoint())) {
             Q_EMIT modePanelClicked();
+            return true;
+        }
+    }
+    if (watched == m_chain && event->type() == QEvent::MouseButtonRelease) {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton && m_chain->rect().contains(me->position().toPoint())) {
+            Q_EMIT chainPanelClicked();
             return true;
         }
     }

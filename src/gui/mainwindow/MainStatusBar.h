@@ -17,9 +17,13 @@ public:
     QString panelText(int panel) const;
     void setPanelTexts(const QString &summary, const QString &mode, const QString &date);
     QLabel *panel(int panel) const;
+    // A warning panel before the others ("Prüfkette gebrochen bei Fahrt 3"); hidden when empty.
+    void setChainWarning(const QString &text);
+    QString chainWarning() const;
 
 Q_SIGNALS:
     void modePanelClicked();
+    void chainPanelClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,5 +32,6 @@ private:
     void elideSummary();
 
     QLabel *m_panels[3] = {};
+    QLabel *m_chain = nullptr;
     QString m_summary;
 };

@@ -17,6 +17,7 @@
 #include "mainwindow/frmNew.h"
 #include "print/frmPrint.h"
 #include "print/frmSettings.h"
+#include "proof/TripChain.h"
 #include "proof/frmPruefbericht.h"
 #include "settings/AppSettingsFile.h"
 #include "settings/frmAppSettings.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -119,6 +121,7 @@ frmMain::frmMain(Prompter &prompter, const Clock &clock, const QString &settings
     connectTripList();
 
     connect(m_statusBar, &MainStatusBar::modePanelClicked, this, &frmMain::showModeExplanation);
+    connect(m_statusBar, &MainStatusBar::chainPanelClicked, this, &frmMain::showPruefbericht);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::commitData);
 
     resize(twipsToPixelsX(startWidth), twipsToPixelsY(startHeight));
@@ -154,6 +157,9 @@ void frmMain::startUp()
         m_fileCommands->reopenLastFile(m_logbook.settingsLastOpenFile);
     setTitleCaption();
     m_logbook.globalHasChanged = false;
+    // Said once the window is up, as for a logbook opened by hand.
+    if (!m_firstBreak.isEmpty())
+        QTimer::singleShot(0, this, &frmMain::announceBrokenChain);
 }
 
 template <typename Run>
@@ -181,10 +187,8 @@ void frmMain::createFileCommands()
         [&files] { files.doSave(FileCommands::SaveMode::Save); });
     c.saveAs = newCommand(u"saveAs"_s, u"Speichern &unter..."_s, {},
         [&files] { files.doSave(FileCommands::SaveMode::SaveAs); });
-    c.print = newCommand(u"print"_s, u"&Drucken"_s, QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-        showPrintDialog(
-            m_logbook, m_prompter, m_clock, frmSettings::fileWriter(m_settingsFilePath), this);
-    });
+    c.print = newCommand(
+        u"print"_s, u"&Drucken"_s, QKeySequence(Qt::CTRL | Qt::Key_D), &frmMain::printLogbook);
     c.exit = newCommand(u"exit"_s, u"Beenden"_s, {}, [this] { exitApplication(); });
 }
 
@@ -380,15 +384,24 @@ void frmMain::addNewFahrt2Grid(const fahrt &currFahrt, bool doUpdateActions)
 {
     if (m_tripList->addNewFahrt2Grid(currFahrt, doUpdateActions) && doUpdateActions)
         updateStatusBar();
+    reportFollows();
 }
 
 void frmMain::RemoveFahrtenGridRowWithKey(const QString &key)
 {
     m_tripList->RemoveFahrtenGridRowWithKey(key);
+    reportFollows();
+}
+
+void frmMain::reportFollows()
+{
+    if (m_report)
+        m_report->logbookChanged();
 }
 
 void frmMain::updateStatusBar()
 {
+    reportFollows();
     m_statusBar->setPanelTexts(StatusTexts::summary(m_logbook),
         StatusTexts::mode(m_logbook.dieEinstellungen.profModus()),
         StatusTexts::date(m_clock.today()));
@@ -397,6 +410,7 @@ void frmMain::updateStatusBar()
 void frmMain::initFahrtenGrid()
 {
     m_tripList->initFahrtenGrid();
+    reportFollows();
 }
 
 void frmMain::setFahrtenGridRedraw(bool on)
@@ -411,6 +425,8 @@ void frmMain::fahrtenGridSort()
 
 void frmMain::setTitleCaption()
 {
+    // Called after every open, new and save: the file name and the stored values change.
+    reportFollows();
     QString title
         = u"Rutavo | Version %1.%2"_s.arg(frmInfo::versionMajor).arg(frmInfo::versionMinor);
     const QString &path = m_logbook.dieEinstellungen.speicherpfad();
@@ -427,9 +443,12 @@ void frmMain::setTitleCaption()
 
 void frmMain::initEmptyLogbook()
 {
+    m_printedUnsaved = false;
     m_logbook.resetToEmpty();
     m_logbook.dieEinstellungen.setBeschreibung(QString());
     m_logbook.dieEinstellungen.setSpeicherpfad(QString());
+    m_statusBar->setChainWarning(QString());
+    m_firstBreak.clear();
     initFahrtenGrid();
     updateStatusBar();
     setTitleCaption();
@@ -447,11 +466,49 @@ bool frmMain::logbookHasValues() const
     return m_logbook.logbookHasValues();
 }
 
+bool frmMain::hasUnsavedTrips() const
+{
+    for (const fahrt &f : m_logbook.alleFahrten)
+        if (!TripChain::isSealed(f))
+            return true;
+    return false;
+}
+
+void frmMain::printLogbook()
+{
+    // A printed fingerprint is worth something only if the saved file confirms it.
+    if (logbookHasValues() && m_logbook.clock() && hasUnsavedTrips()) {
+        const Prompter::Answer answer = m_prompter.message(
+            u"Das Fahrtenbuch enthält Fahrten oder Löschungen, die noch nicht gespeichert "
+            u"sind. Die Prüfsumme auf dem Ausdruck lässt sich später nur mit der gespeicherten "
+            u"Datei nachprüfen.\r\n\r\nMöchten Sie das Fahrtenbuch vor dem Drucken "
+            u"speichern?\r\n\r\nMit „Nein“ werden die nicht gespeicherten Fahrten auf dem "
+            u"Ausdruck mit * markiert und nicht in die Prüfsumme einbezogen."_s,
+            u"Vor dem Drucken speichern?"_s, Prompter::Icon::Question,
+            Prompter::Buttons::YesNoCancel);
+        if (answer == Prompter::Answer::Cancel)
+            return;
+        if (answer == Prompter::Answer::Yes
+            && !m_fileCommands->doSave(FileCommands::SaveMode::Save))
+            return;
+    }
+    const bool unsaved = hasUnsavedTrips();
+    if (showPrintDialog(
+            m_logbook, m_prompter, m_clock, frmSettings::fileWriter(m_settingsFilePath), this)
+        && unsaved)
+        m_printedUnsaved = true;
+}
+
 bool frmMain::runExitSequence(bool canCancel)
 {
-    if (m_logbook.globalHasChanged && logbookHasValues()) {
-        const Prompter::Answer answer = m_prompter.message(
-            u"Möchten Sie die aktuellen Daten speichern, bevor Sie das Rutavo verlassen?"_s,
+    const bool printedUnsaved = m_printedUnsaved && hasUnsavedTrips();
+    if ((m_logbook.globalHasChanged || printedUnsaved) && logbookHasValues()) {
+        const Prompter::Answer answer = m_prompter.message(printedUnsaved
+                ? u"Sie haben Fahrten gedruckt, die noch nicht gespeichert sind. Ohne Speichern "
+                  u"fehlen sie in der Datei, und ihre Prüfsumme lässt sich nie mit der Datei "
+                  u"nachprüfen.\r\n\r\nMöchten Sie die aktuellen Daten speichern, bevor Sie "
+                  u"das Rutavo verlassen?"_s
+                : u"Möchten Sie die aktuellen Daten speichern, bevor Sie das Rutavo verlassen?"_s,
             u"Daten speichern?"_s, Prompter::Icon::Question,
             canCancel ? Prompter::Buttons::YesNoCancel : Prompter::Buttons::YesNo);
         if (answer == Prompter::Answer::Cancel && canCancel)
@@ -523,12 +580,48 @@ void frmMain::showModeInfoBox(const QString &text)
 
 void frmMain::showHelp()
 {
+    showHelpTopic(HelpWindow::startPage);
+}
+
+void frmMain::showHelpTopic(const QString &page)
+{
     if (!m_help) {
         // A window of its own beside the main window, not modal.
         m_help = new HelpWindow(nullptr);
         m_help->setAttribute(Qt::WA_DeleteOnClose, false);
     }
-    m_help->showTopic(HelpWindow::startPage);
+    m_help->showTopic(page);
+}
+
+void frmMain::logbookOpened(bool announce)
+{
+    const TripChain::State chain = TripChain::verify(m_logbook.alleFahrten);
+    m_firstBreak.clear();
+    if (chain.intact()) {
+        m_statusBar->setChainWarning(QString());
+        return;
+    }
+    const TripChain::Break *first = &chain.breaks.first();
+    for (const TripChain::Break &b : chain.breaks)
+        if (b.position < first->position)
+            first = &b;
+    m_statusBar->setChainWarning(u"Prüfkette gebrochen bei Fahrt %1"_s.arg(first->fahrtID));
+    m_firstBreak = first->text;
+    if (announce)
+        announceBrokenChain();
+}
+
+void frmMain::announceBrokenChain()
+{
+    if (m_firstBreak.isEmpty())
+        return;
+    const Prompter::Answer answer = m_prompter.message(
+        u"Die Prüfkette dieses Fahrtenbuchs ist gebrochen: die Datei wurde außerhalb des "
+        u"Programms geändert.\r\n\r\n%1\r\n\r\nMöchten Sie den Prüfbericht öffnen?"_s.arg(
+            m_firstBreak),
+        u"Prüfkette gebrochen"_s, Prompter::Icon::Warning, Prompter::Buttons::YesNo);
+    if (answer == Prompter::Answer::Yes)
+        showPruefbericht();
 }
 
 void frmMain::showInfo()
@@ -556,6 +649,7 @@ void frmMain::showPruefbericht()
         m_report = new frmPruefbericht(m_logbook, m_prompter, m_clock, nullptr);
         m_report->setAttribute(Qt::WA_DeleteOnClose, false);
         connect(m_report, &frmPruefbericht::fahrtChosen, this, &frmMain::showFahrt);
+        connect(m_report, &frmPruefbericht::helpRequested, this, &frmMain::showHelpTopic);
     } else {
         m_report->refresh();
     }

@@ -112,6 +112,11 @@ public:
     // Opens the logbook named on the command line; false when there is none or it failed.
     bool openStartFile();
 
+    // "Drucken": offers to save first while trips are not saved, then the print dialog.
+    void printLogbook();
+    // Whether a trip or deletion lacks the check value a save gives it.
+    bool hasUnsavedTrips() const;
+
     // "Beenden": the exit sequence, then the window closes. False when the user chose
     // to stay (Cancel, or a save that was cancelled or failed).
     bool exitApplication();
@@ -132,6 +137,13 @@ public:
     void showPruefbericht();
     // Selects the trip's row in the trip list (a finding of the report was chosen).
     void showFahrt(const QString &fahrtID);
+    void showHelpTopic(const QString &page);
+    // A logbook was read from its file: checks its chain once; a broken chain shows in the
+    // status bar while the logbook is open and, with `announce`, in a message that offers
+    // the report. A file without check values passes silently.
+    void logbookOpened(bool announce);
+    // The message about the first break, with the offer to open the report.
+    void announceBrokenChain();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -153,6 +165,8 @@ private:
     bool runExitSequence(bool canCancel);
     void commitData(QSessionManager &manager);
     void layoutTripList();
+    // The report window checks again once the logbook changed or was replaced.
+    void reportFollows();
     int twipsToPixelsX(int twips) const;
     int twipsToPixelsY(int twips) const;
 
@@ -179,4 +193,6 @@ private:
     std::unique_ptr<TripCommands> m_tripCommands;
     std::unique_ptr<FileCommands> m_fileCommands;
     bool m_exitDone = false;
+    bool m_printedUnsaved = false; // printed while trips were not saved
+    QString m_firstBreak; // of the open logbook's chain, as found when it was opened
 };

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 
 QFont PageText::font(const QString &family, double pt, bool bold)
 {
@@ -59,15 +60,22 @@ void PageText::drawLabel(QPainter &painter, const PageElement &label)
 {
     if (label.text.isEmpty())
         return;
-    const QFont f = font(label.fontFamily, label.fontPt, label.bold);
+    QFont f = font(label.fontFamily, label.fontPt, label.bold);
+    if (label.shrinkToFit) {
+        // A figure loses no digit: it gets smaller instead.
+        const double advance = QFontMetricsF(f).horizontalAdvance(label.text);
+        if (advance > label.width)
+            f.setPixelSize(std::max(1, static_cast<int>(f.pixelSize() * label.width / advance)));
+    }
     const QFontMetricsF metrics(f);
     // The labels were sized for hinted screen fonts, which set text a little narrower
     // than the outline widths measured here; without some room a text that was
     // meant to fit its line would lose its last word.
     const double room = label.width * 0.01;
     const QRectF box(label.left, label.top, label.width, label.height);
-    const QStringList lines = label.singleLine ? QStringList { label.text }
-                                               : wrap(label.text, metrics, f, label.width + room);
+    const QStringList lines = label.singleLine || label.shrinkToFit
+        ? QStringList { label.text }
+        : wrap(label.text, metrics, f, label.width + room);
     painter.save();
     painter.setClipRect(
         box.adjusted(label.alignRight ? -room : 0, 0, label.alignRight ? 0 : room, 0),

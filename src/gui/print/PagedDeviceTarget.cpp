@@ -1,12 +1,21 @@
 #include "print/PagedDeviceTarget.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPrinter>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
 
-PagedDeviceTarget::PagedDeviceTarget(QPagedPaintDevice &device, const QString &filePath)
+using namespace Qt::StringLiterals;
+
+PagedDeviceTarget::PagedDeviceTarget(
+    QPagedPaintDevice &device, const QString &filePath, const QString &partPath)
     : m_device(device)
     , m_filePath(filePath)
+    , m_partPath(partPath)
 {
 }
 
@@ -14,6 +23,26 @@ PagedDeviceTarget::~PagedDeviceTarget()
 {
     if (m_painter.isActive())
         m_painter.end();
+    if (!m_done)
+        dropPart();
+}
+
+QString PagedDeviceTarget::partFileFor(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    QTemporaryFile part(file.dir().filePath(u"."_s + file.fileName() + u".XXXXXX"_s));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return {};
+    return part.fileName();
+}
+
+void PagedDeviceTarget::dropPart()
+{
+    if (!m_partPath.isEmpty())
+        QFile::remove(m_partPath);
+    if (auto *printer = dynamic_cast<QPrinter *>(&m_device); printer && !m_partPath.isEmpty())
+        printer->setOutputFileName(m_filePath);
 }
 
 double PagedDeviceTarget::paperHeightTwips() const
@@ -47,6 +76,19 @@ bool PagedDeviceTarget::finish()
 {
     if (m_painter.isActive() && !m_painter.end())
         m_failed = true;
+    if (m_partPath.isEmpty() || m_done)
+        return !m_failed;
+    m_done = true;
+    if (m_failed) {
+        dropPart();
+        return false;
+    }
+    // A rename within one folder: the old file stays whole until the new one takes its place.
+    std::error_code error;
+    std::filesystem::rename(m_partPath.toStdString(), m_filePath.toStdString(), error);
+    if (error)
+        m_failed = true;
+    dropPart();
     return !m_failed;
 }
 
@@ -58,6 +100,8 @@ void PagedDeviceTarget::abort()
         m_painter.end();
     }
     m_failed = true;
-    if (!m_filePath.isEmpty())
+    if (m_partPath.isEmpty() && !m_filePath.isEmpty())
         QFile::remove(m_filePath);
+    m_done = true;
+    dropPart();
 }

@@ -13,9 +13,16 @@ class QPagedPaintDevice;
 class PagedDeviceTarget : public PrintTarget
 {
 public:
-    // `filePath` names the file the device writes, removed again by abort().
-    explicit PagedDeviceTarget(QPagedPaintDevice &device, const QString &filePath = {});
+    // `filePath` names the file the printout ends up in. The device writes `partPath`, a file
+    // beside it, which replaces `filePath` only when the printout is complete, so a cancelled
+    // or failed run keeps an older file of that name. An empty `partPath` writes `filePath`
+    // directly (then abort() removes it).
+    explicit PagedDeviceTarget(
+        QPagedPaintDevice &device, const QString &filePath = {}, const QString &partPath = {});
     ~PagedDeviceTarget() override;
+
+    // A free name beside `filePath` for the file being written; empty when none can be made.
+    static QString partFileFor(const QString &filePath);
 
     double paperHeightTwips() const override;
     bool beginDocument() override;
@@ -27,9 +34,13 @@ public:
     int pageCount() const { return m_pages; }
 
 private:
+    void dropPart();
+
     QPagedPaintDevice &m_device;
     QString m_filePath;
+    QString m_partPath;
     QPainter m_painter;
     int m_pages = 0;
     bool m_failed = false;
+    bool m_done = false;
 };

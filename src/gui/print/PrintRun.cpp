@@ -62,12 +62,13 @@ bool PrintRun::print(const PrintSelection &selection, bool printCover, int copie
 bool PrintRun::printToPdf(const PrintSelection &selection, bool printCover, int copies,
     const QString &path, PrintProgress *progress)
 {
-    QPdfWriter writer(path);
+    const QString part = PagedDeviceTarget::partFileFor(path);
+    QPdfWriter writer(part.isEmpty() ? path : part);
     writer.setCreator(QStringLiteral("Rutavo"));
     writer.setTitle(QStringLiteral("Rutavo"));
     // A quarter inch all round, as most printers leave.
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
         QMarginsF(18, 18, 18, 18), QPageLayout::Point));
-    PagedDeviceTarget target(writer, path);
+    PagedDeviceTarget target(writer, path, part);
     return print(selection, printCover, copies, target, progress);
 }

@@ -8,7 +8,10 @@
 class QtPrinterChoice : public PrinterChoice
 {
 public:
-    QtPrinterChoice();
+    // `logbookPath` (may be empty) gives the PDF file its default folder and name.
+    explicit QtPrinterChoice(const QString &logbookPath = {});
+    // "<folder>/<name>.pdf" beside the logbook; empty for a logbook without file.
+    static QString pdfNameFor(const QString &logbookPath);
     std::optional<Chosen> choose(QWidget *parent) override;
 
     // A printer that writes a file gets the whole printout as one document, so no
@@ -17,4 +20,5 @@ public:
 
 private:
     QPrinter m_printer;
+    QString m_pdfName;
 };

@@ -48,7 +48,7 @@ frmPrint::frmPrint(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
     , m_prompter(prompter)
     , m_clock(clock)
     , m_writer(std::move(writer))
-    , m_choice(std::make_unique<QtPrinterChoice>())
+    , m_choice(std::make_unique<QtPrinterChoice>(logbook.dieEinstellungen.speicherpfad()))
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -234,14 +234,14 @@ void frmPrint::openPrintSettings()
     settings.exec();
 }
 
-void showPrintDialog(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
+bool showPrintDialog(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
     SettingsWriter writer, QWidget *parent)
 {
     if (!logbook.logbookHasValues()) {
         prompter.message(QStringLiteral("Es sind keine Eintragungen zum Drucken vorhanden."),
             QStringLiteral("Drucken nicht m\u00F6glich"), Prompter::Icon::Information);
-        return;
+        return false;
     }
     frmPrint dialog(logbook, prompter, clock, std::move(writer), parent);
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 }

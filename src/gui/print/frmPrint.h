@@ -70,5 +70,6 @@ private:
 };
 
 // The print command: refuses an empty logbook, otherwise opens the print dialog modally.
-void showPrintDialog(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
+// True when something was printed.
+bool showPrintDialog(OpenLogbook &logbook, Prompter &prompter, const Clock &clock,
     SettingsWriter writer, QWidget *parent = nullptr);

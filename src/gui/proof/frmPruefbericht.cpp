@@ -8,7 +8,9 @@
 #include "proof/PlausibilityReport.h"
 #include "widgets/BusyCursor.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Column { ColumnArt, ColumnFahrt, ColumnBefund };
+enum Column { ColumnArt, ColumnFahrt, ColumnNr, ColumnAbfahrt, ColumnBefund };
 
 QString fileLabel(const OpenLogbook &logbook)
 {
@@ -60,15 +63,19 @@ void frmPruefbericht::buildUi()
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(u"findings"_s);
-    m_list->setColumnCount(3);
-    m_list->setHeaderLabels({ u"Art"_s, u"Fahrt"_s, u"Befund"_s });
+    m_list->setColumnCount(5);
+    m_list->setHeaderLabels({ u"Art"_s, u"Fahrt"_s, u"Nr."_s, u"Abfahrt"_s, u"Befund"_s });
+    m_list->headerItem()->setToolTip(ColumnFahrt, u"Nummer der Fahrt in der Datei"_s);
+    m_list->headerItem()->setToolTip(ColumnNr, u"Laufende Nr. im Ausdruck aller Fahrten"_s);
     m_list->setRootIsDecorated(false);
     m_list->setAlternatingRowColors(true);
     m_list->setWordWrap(true);
     m_list->setUniformRowHeights(false);
     m_list->header()->setStretchLastSection(true);
     m_list->setColumnWidth(ColumnArt, 120);
-    m_list->setColumnWidth(ColumnFahrt, 70);
+    m_list->setColumnWidth(ColumnFahrt, 60);
+    m_list->setColumnWidth(ColumnNr, 50);
+    m_list->setColumnWidth(ColumnAbfahrt, 120);
     connect(m_list, &QTreeWidget::itemActivated, this,
         [this](QTreeWidgetItem *item) { chooseItem(item); });
     layout->addWidget(m_list, 1);
@@ -89,22 +96,67 @@ void frmPruefbericht::buildUi()
     close->setObjectName(u"close"_s);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(buttons);
+
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [this] { Q_EMIT helpRequested(helpPage); });
+    addAction(help);
+}
+
+void frmPruefbericht::logbookChanged()
+{
+    m_stale = true;
+    if (isVisible())
+        refreshSoon();
+}
+
+void frmPruefbericht::refreshSoon()
+{
+    // Once the command that changed the logbook is done, not for each trip it adds.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        if (m_stale && isVisible())
+            refresh();
+    });
+}
+
+void frmPruefbericht::showEvent(QShowEvent *event)
+{
+    if (m_stale)
+        refresh();
+    QWidget::showEvent(event);
+}
+
+QStringList frmPruefbericht::reportLines() const
+{
+    return PlausibilityReport::lines(*m_check, m_logbook.alleFahrten, fileLabel(m_logbook),
+        QDateTime(m_clock.today(), m_clock.now()));
+}
+
+QString frmPruefbericht::suggestedName(const QString &suffix) const
+{
+    const QString path = m_logbook.dieEinstellungen.speicherpfad();
+    if (path.isEmpty())
+        return u"Pruefbericht"_s + suffix;
+    const QFileInfo file(path);
+    return file.dir().filePath(file.completeBaseName() + u"-Pruefbericht"_s + suffix);
 }
 
 void frmPruefbericht::refresh()
 {
     BusyCursor busy;
+    m_stale = false;
     m_check
         = std::make_unique<PlausibilityCheck>(m_logbook.alleFahrten, m_logbook.dieEinstellungen);
-    const QStringList head = PlausibilityReport::lines(*m_check, m_logbook.alleFahrten,
+    const QStringList head = PlausibilityReport::headLines(*m_check, m_logbook.alleFahrten,
         fileLabel(m_logbook), QDateTime(m_clock.today(), m_clock.now()));
-    // The head of the report: logbook, counts, chain state and fingerprint.
     QStringList summary;
-    for (const QString &line : head) {
-        if (line.isEmpty())
-            break;
+    for (const QString &line : head)
         summary << line.toHtmlEscaped();
-    }
     m_summary->setText(summary.join(u"<br>"_s));
 
     m_list->clear();
@@ -117,20 +169,28 @@ void frmPruefbericht::refresh()
         for (const Finding &f : m_check->findings()) {
             if (f.category != category)
                 continue;
-            auto *item = new QTreeWidgetItem(
-                { PlausibilityCheck::categoryName(f.category), f.fahrtIDs.join(u", "_s), f.text });
+            auto *item = new QTreeWidgetItem({ PlausibilityCheck::categoryName(f.category),
+                f.fahrtIDs.join(u", "_s), f.printedNr, f.abfahrt, f.text });
             item->setData(ColumnFahrt, Qt::UserRole, f.fahrtIDs.value(0));
-            item->setToolTip(ColumnBefund, f.text);
+            item->setToolTip(ColumnBefund,
+                f.whereText.isEmpty() ? f.text : f.text + u"\n("_s + f.whereText + u")"_s);
             items.append(item);
         }
     }
     if (items.isEmpty())
-        items.append(new QTreeWidgetItem({ QString(), QString(), u"Keine Befunde."_s }));
+        items.append(new QTreeWidgetItem(
+            { QString(), QString(), QString(), QString(), u"Keine Befunde."_s }));
     m_list->addTopLevelItems(items);
 }
 
 void frmPruefbericht::chooseItem(QTreeWidgetItem *item)
 {
+    // A list made before the logbook changed may name a trip that is now another one; it is
+    // checked again once this click is done with its item.
+    if (m_stale) {
+        refreshSoon();
+        return;
+    }
     const QString id = item ? item->data(ColumnFahrt, Qt::UserRole).toString() : QString();
     if (!id.isEmpty())
         Q_EMIT fahrtChosen(id);
@@ -138,8 +198,7 @@ void frmPruefbericht::chooseItem(QTreeWidgetItem *item)
 
 QString frmPruefbericht::documentHtml() const
 {
-    const QStringList lines = PlausibilityReport::lines(*m_check, m_logbook.alleFahrten,
-        fileLabel(m_logbook), QDateTime(m_clock.today(), m_clock.now()));
+    const QStringList lines = reportLines();
     QString html = u"<html><body style=\"font-family: Arial; font-size: 10pt\">"_s;
     bool first = true;
     for (const QString &line : lines) {
@@ -166,6 +225,8 @@ void frmPruefbericht::printTo(QPrinter &printer) const
 
 void frmPruefbericht::print()
 {
+    if (m_stale)
+        refresh();
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(u"Prüfbericht drucken"_s);
@@ -177,8 +238,10 @@ void frmPruefbericht::print()
 
 bool frmPruefbericht::saveAsPdf()
 {
+    if (m_stale)
+        refresh();
     const auto chosen = m_prompter.saveFileName(
-        u"Prüfbericht als PDF speichern"_s, u"PDF-Dateien (*.pdf)"_s, u"Pruefbericht.pdf"_s);
+        u"Prüfbericht als PDF speichern"_s, u"PDF-Dateien (*.pdf)"_s, suggestedName(u".pdf"_s));
     if (!chosen)
         return false;
     const QString path = correctFileName(*chosen, u".pdf"_s);
@@ -199,15 +262,20 @@ bool frmPruefbericht::saveAsPdf()
 
 bool frmPruefbericht::exportCsv()
 {
+    if (m_stale)
+        refresh();
     const auto chosen = m_prompter.saveFileName(
-        u"Prüfbericht exportieren"_s, u"CSV-Dateien (*.csv)"_s, u"Pruefbericht.csv"_s);
+        u"Prüfbericht exportieren"_s, u"CSV-Dateien (*.csv)"_s, suggestedName(u".csv"_s));
     if (!chosen)
         return false;
     const QString path = correctFileName(*chosen, u".csv"_s);
     Result result;
     {
         BusyCursor busy;
-        result = PlausibilityReport::exportCsv(*m_check, path);
+        result = PlausibilityReport::exportCsv(
+            PlausibilityReport::headLines(*m_check, m_logbook.alleFahrten, fileLabel(m_logbook),
+                QDateTime(m_clock.today(), m_clock.now())),
+            *m_check, path);
     }
     if (!result.ok()) {
         m_prompter.message(result.message(), u"Fehler"_s, Prompter::Icon::Warning);

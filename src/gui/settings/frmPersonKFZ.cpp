@@ -1,5 +1,7 @@
 #include "settings/frmPersonKFZ.h"
 
+#include "common/Prompter.h"
+#include "common/WholeKm.h"
 #include "model/LogbookListener.h"
 #include "model/OpenLogbook.h"
 #include "widgets/NumberKeyFilter.h"
@@ -177,6 +179,24 @@ bool frmPersonKFZ::storeFields()
 
 void frmPersonKFZ::okClicked()
 {
+    // Readings beyond a distance's limit print as figures no one can check; a file that
+    // already holds one keeps it until the field is changed.
+    const QString reading = anfangsKM->text().trimmed();
+    if (reading != m_logbook.dasKFZ.anfangsKM().trimmed() && !reading.isEmpty()) {
+        const std::optional<WholeKm::Number> km = WholeKm::rounded(reading);
+        // Text that is no number stays the print check's to name, as before.
+        if (km
+            && (km->isNegative() || km->toString().size() > 9
+                || km->toString().toInt() > WholeKm::kMaxDistance)) {
+            m_prompter.message(u"Der Kilometerstand Beginn muss eine Zahl von 0 bis %1 km "
+                               u"sein.\r\n\r\nBitte korrigieren Sie den Kilometerstand."_s.arg(
+                                   WholeKm::kMaxDistance),
+                u"Kilometerstand Beginn"_s, Prompter::Icon::Information);
+            anfangsKM->setFocus();
+            anfangsKM->selectAll();
+            return;
+        }
+    }
     if (!modTools::confirmStorable(m_prompter, m_labelledFields))
         return;
     // Keeper and vehicle data belong to the file, so a change must lead to the save question.

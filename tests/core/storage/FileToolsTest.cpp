@@ -1,5 +1,6 @@
 #include "storage/FileTools.h"
 
+#include "DeviceFiles.h"
 #include "FailingDevice.h"
 #include "TestFiles.h"
 #include "storage/modCrypt.h"
@@ -174,11 +175,14 @@ TEST(FileTools, OnlyARegularFileOrANewNameIsReplaced)
     const QString device = dir.filePath(u"null.csv"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     // A null device of our own, never the system's.
-    ASSERT_EQ(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const std::optional<std::string> noDevice = makeDevice(device, 1, 3);
     const QString link = dir.filePath(u"verweis.rtq"_s);
     ASSERT_TRUE(QFile::link(fifo, link));
 
-    for (const QString &path : { fifo, device, link }) {
+    QStringList paths { fifo, link };
+    if (!noDevice)
+        paths << device;
+    for (const QString &path : paths) {
         FileTools ft;
         EXPECT_FALSE(ft.OpenExport(path));
         const Result r = ft.CloseExport();
@@ -191,8 +195,10 @@ TEST(FileTools, OnlyARegularFileOrANewNameIsReplaced)
     };
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    if (!noDevice) {
+        ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 
     // Reading names what the path is instead of saying it does not exist.
@@ -201,6 +207,8 @@ TEST(FileTools, OnlyARegularFileOrANewNameIsReplaced)
     EXPECT_TRUE(in.readError().contains(u"keine gewöhnliche Datei"_s));
     EXPECT_FALSE(in.OpenImport(dir.path()));
     EXPECT_TRUE(in.readError().contains(u"ist ein Ordner"_s));
+    if (noDevice)
+        GTEST_SKIP() << "FIFO and link were checked, the device case not: " << *noDevice;
 }
 
 TEST(FileTools, LongestFileNamesSaveAgainAndAgain)

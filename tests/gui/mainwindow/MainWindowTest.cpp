@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, ADoubleClickedFindingSelectsItsTripWithoutChangingTheLogb
     auto *findings = report->findChild<QTreeWidget *>(u"findings"_s);
     QTreeWidgetItem *zeroKm = nullptr;
     for (int i = 0; i < findings->topLevelItemCount() && !zeroKm; ++i)
-        if (findings->topLevelItem(i)->text(2).contains(u"Entfernung 0 km"_s))
+        if (findings->topLevelItem(i)->text(4).contains(u"Entfernung 0 km"_s))
             zeroKm = findings->topLevelItem(i);
     ASSERT_NE(zeroKm, nullptr);
     const QPoint at = findings->visualItemRect(zeroKm).center();

@@ -382,11 +382,19 @@ TEST(TripPages, RowTallerThanAPageContinuesOnTheNextPages)
     }
     printed.removeAll(QStringLiteral("Kundenbesuch"));
     EXPECT_EQ(printed.join(QLatin1Char(' ')).simplified(), purpose);
-    // The number, dates and odometer stand once, on the row's first page.
+    // The row's number and departure date stand on each of its pages, marked as continued
+    // after the first; arrival and odometer stand once.
+    constexpr double dateLeft = col0 + 404 + 232;
     EXPECT_EQ(columnTexts(t.pages[0], col0, 404), texts({ "1", "2", "3", "4" }));
-    for (int p = 1; p + 1 < t.pages.size(); ++p)
-        EXPECT_TRUE(columnTexts(t.pages[p], col0, 404).isEmpty()) << "page " << p + 1;
-    EXPECT_EQ(columnTexts(t.pages.last(), col0, 404), texts({ "5" }));
+    for (int p = 1; p < t.pages.size(); ++p) {
+        EXPECT_EQ(columnTexts(t.pages[p], col0, 404),
+            p + 1 < t.pages.size() ? texts({ "4" }) : texts({ "4", "5" }))
+            << "page " << p + 1;
+        EXPECT_EQ(
+            columnTexts(t.pages[p], dateLeft, 1025).mid(0, 2), texts({ "(Forts.)", "04.01.2008" }))
+            << "page " << p + 1;
+        EXPECT_TRUE(columnTexts(t.pages[p], col8, 1000).size() <= 2) << "page " << p + 1;
+    }
 }
 
 TEST(TripPages, RowThatWouldRunOffTheFormMovesToTheNextPage)

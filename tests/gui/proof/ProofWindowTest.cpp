@@ -6,10 +6,14 @@
 #include "print/PrintRun.h"
 #include "print/PrintSelection.h"
 #include "proof/CheckValue.h"
+#include "proof/PlausibilityCheck.h"
+#include "proof/PlausibilityReport.h"
 #include "proof/TripChain.h"
 #include "proof/frmPruefbericht.h"
 #include "storage/modFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -100,8 +104,8 @@ TEST(ReportWindow, ListsFindingsReadsOnlyAndAsksForTheTripOfADoubleClickedFindin
     QTreeWidgetItem *overlap = nullptr;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = list->topLevelItem(i);
-        texts << item->text(2);
-        if (item->text(2).contains(u"überschneidet sich"_s))
+        texts << item->text(4);
+        if (item->text(4).contains(u"überschneidet sich"_s))
             overlap = item;
     }
     ASSERT_NE(overlap, nullptr) << texts.join(u'\n').toStdString();
@@ -139,5 +143,119 @@ TEST(ReportWindow, SavesTheReportAsPdfAndCsv)
     EXPECT_TRUE(pages[0].contains(u"Fahrt 1 kommt an"_s)) << pages[0].toStdString();
     QFile csv(dir.filePath(u"bericht.csv"_s));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(csv.readAll().startsWith("Art;Fahrten;Befund\r\n"));
+    // The head lines first, then the findings with where they are on paper.
+    const QByteArray written = csv.readAll();
+    EXPECT_TRUE(written.startsWith("Pr\xfc"
+                                   "fbericht zum Fahrtenbuch (nicht gespeichert)"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("\r\nArt;Fahrten;Nr. im Ausdruck;Abfahrt;Befund\r\n"));
+}
+
+namespace {
+
+PrintSelection everything(const OpenLogbook &lb, const Clock &clock)
+{
+    return PrintSelection::make(PrintSelection::Period::Gesamt, PrintSelection::Kind::Alle,
+        lb.dieEinstellungen.profModus(), clock.today(), {}, {});
+}
+
+// Stops a run after its first page.
+class StopAtOnce : public PrintProgress
+{
+public:
+    void copyStarting(int, int, int) override { }
+    bool pagePrinted(int) override { return false; }
+};
+
+} // namespace
+
+TEST(PrintedFingerprint, OnlyWhatTheFileConfirmsIsPrintedAsProof)
+{
+    FixedClock clock(QDate(2026, 12, 13), QTime(10, 14));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"druck.pdf"_s);
+
+    // A chain broken outside the program: no fingerprint, but where it breaks.
+    OpenLogbook tampered;
+    tampered.setClock(&clock);
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(modFiles::loadFile(tampered,
+        QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/tamper_distance.rtq"), true, &prompter)
+                    .ok());
+    ASSERT_TRUE(PrintRun(tampered, clock).printToPdf(everything(tampered, clock), true, 1, pdf));
+    QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages.first().contains(u"Prüfkette gebrochen bei Fahrt 3 – siehe Prüfbericht"_s))
+        << pages.first().toStdString();
+    EXPECT_TRUE(pages.last().contains(u"Prüfkette gebrochen bei Fahrt 3 – siehe Prüfbericht"_s));
+    EXPECT_FALSE(pages.join(QString()).contains(u"Prüfsumme"_s));
+
+    // A trip added after the save: marked, and the fingerprint is the one the file holds.
+    OpenLogbook lb;
+    lb.setClock(&clock);
+    addTrip(lb, u"02.02.2026"_s, u"08:00"_s, u"09:00"_s);
+    addTrip(lb, u"03.02.2026"_s, u"08:00"_s, u"09:00"_s);
+    const QString file = dir.filePath(u"buch.rtq"_s);
+    ASSERT_TRUE(modFiles::saveFile(lb, file, false).ok());
+    const quint64 stored = lb.alleFahrten.Item(2)->pzValue();
+    addTrip(lb, u"04.02.2026"_s, u"08:00"_s, u"09:00"_s);
+    ASSERT_TRUE(PrintRun(lb, clock).printToPdf(everything(lb, clock), true, 1, pdf));
+    pages = pdfPages(pdf);
+    const QString expected = u"Prüfsumme der Fahrten 1–2: %1 (Stand 13.12.2026 10:14); mit * "
+                             u"markierte Fahrten waren beim Druck nicht gespeichert"_s.arg(
+                                 CheckValue::grouped(ProofText::checkText(stored)));
+    EXPECT_TRUE(pages.first().simplified().contains(expected)) << pages.first().toStdString();
+    EXPECT_TRUE(pages.last().contains(u"3*"_s)) << pages.last().toStdString();
+    EXPECT_FALSE(pages.last().contains(u"2*"_s));
+    const auto match = PlausibilityReport::matchFingerprint(
+        PlausibilityCheck(lb.alleFahrten, lb.dieEinstellungen), lb.alleFahrten,
+        ProofText::checkText(stored));
+    EXPECT_TRUE(match.unchanged) << match.text.toStdString();
+}
+
+TEST(PrintedFingerprint, ACancelledPdfKeepsTheOldFile)
+{
+    FixedClock clock(QDate(2026, 12, 13), QTime(10, 14));
+    OpenLogbook lb;
+    addTrip(lb, u"02.02.2026"_s, u"08:00"_s, u"09:00"_s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"druck.pdf"_s);
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("der alte Ausdruck");
+    }
+    StopAtOnce stop;
+    PrintRun run(lb, clock);
+    EXPECT_FALSE(run.printToPdf(everything(lb, clock), true, 1, pdf, &stop));
+    EXPECT_TRUE(run.cancelled());
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("der alte Ausdruck"));
+    // Nothing half-written stays beside it; a complete run replaces it.
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ u"druck.pdf"_s }));
+    ASSERT_TRUE(PrintRun(lb, clock).printToPdf(everything(lb, clock), true, 1, pdf));
+    EXPECT_EQ(pdfPages(pdf).size(), 2);
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ u"druck.pdf"_s }));
+}
+
+TEST(PrintedReadings, EveryDigitOfAHugeStartReadingIsPrinted)
+{
+    FixedClock clock(QDate(2026, 12, 13), QTime(10, 14));
+    OpenLogbook lb;
+    lb.dasKFZ.setAnfangsKM(u"12345678901234567890"_s);
+    addTrip(lb, u"02.02.2026"_s, u"08:00"_s, u"09:00"_s);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"druck.pdf"_s);
+    ASSERT_TRUE(PrintRun(lb, clock).printToPdf(everything(lb, clock), true, 1, pdf));
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    // Beginning and end on the cover, before and after the 30 km trip on the trip page.
+    EXPECT_TRUE(pages[0].contains(u"12345678901234567890"_s)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(u"12345678901234567920"_s)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(u"12345678901234567890"_s)) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(u"12345678901234567920"_s)) << pages[1].toStdString();
+    EXPECT_FALSE(pages.join(QString()).contains(u"e+"_s));
 }

@@ -270,3 +270,49 @@ TEST_F(PersonKfzDialog, OkNamesCharactersTheFileCannotHoldWithTheFieldsLabel)
 }
 
 } // namespace
+
+TEST_F(PersonKfzDialog, AStartReadingBeyondTheLimitIsRefusedAndKeptInTheField)
+{
+    const struct
+    {
+        const char16_t *typed;
+        bool refused;
+    } cases[] = {
+        { u"999999", false },
+        { u"1000000", true },
+        { u"12345678901234567890", true },
+        { u"0", false },
+    };
+    for (const auto &c : cases) {
+        logbook.dasKFZ.setAnfangsKM(u"15000"_s);
+        prompter.clear();
+        frmPersonKFZ dlg(logbook, prompter);
+        dlg.show();
+        QLineEdit *reading = edit(dlg, "anfangsKM");
+        reading->clear();
+        QTest::keyClicks(reading, QString::fromUtf16(c.typed));
+        QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
+        const QString typed = QString::fromUtf16(c.typed);
+        if (c.refused) {
+            ASSERT_EQ(prompter.count(), 1) << typed.toStdString();
+            EXPECT_EQ(prompter.last().text,
+                u"Der Kilometerstand Beginn muss eine Zahl von 0 bis 999999 km sein.\r\n\r\n"
+                u"Bitte korrigieren Sie den Kilometerstand."_s);
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(reading->text(), typed);
+            EXPECT_EQ(logbook.dasKFZ.anfangsKM(), u"15000"_s);
+        } else {
+            EXPECT_EQ(prompter.count(), 0) << typed.toStdString();
+            EXPECT_EQ(logbook.dasKFZ.anfangsKM(), typed);
+        }
+    }
+    // A reading beyond the limit that the file already holds keeps the dialog usable.
+    logbook.dasKFZ.setAnfangsKM(u"12345678901234567890"_s);
+    prompter.clear();
+    frmPersonKFZ dlg(logbook, prompter);
+    dlg.show();
+    edit(dlg, "nachname")->setText(u"Neu"_s);
+    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(prompter.count(), 0);
+    EXPECT_EQ(logbook.diePerson.nachname(), u"Neu"_s);
+}
