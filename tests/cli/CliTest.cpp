@@ -347,7 +347,11 @@ TEST(CliVerify, AFingerprintFromAPrintoutTellsWhetherTheTripsUpToItAreUnchanged)
     const QString printed = u"d9f0 a53a 12c6 b51e"_s;
     const CliRun same = runCli({ u"verify"_s, sealed, u"--fingerprint"_s, printed });
     EXPECT_EQ(same.exitCode, 0) << same.out.toStdString();
-    EXPECT_TRUE(same.out.contains("die Fahrten 1–4 sind seit dem Druck unverändert"))
+    // Trip 2 was edited in the program after that print: said, and where to look.
+    EXPECT_TRUE(same.out.contains("die Fahrten 1–4 wurden seit dem Druck nicht außerhalb des "
+                                  "Programms geändert. Im Programm wurde seitdem Fahrt 2 "
+                                  "gelöscht oder geändert; wann und wie, steht unter "
+                                  "„Änderungen“ im Prüfbericht."))
         << same.out.toStdString();
     const CliRun before = runCli({ u"verify"_s, changed, u"--fingerprint="_s + printed });
     EXPECT_EQ(before.exitCode, 3);

@@ -108,7 +108,8 @@ QList<PageElement> CoverPageLayout::elements(const CoverPageContent &c)
     deleted.visible = c.showDeletedNote;
     list << deleted;
     // Below the last box, where the page is empty.
-    PageElement fingerprint = label("fingerprint", 990, 9180, 8655, 255, 8.25, c.fingerprint);
+    // Two lines: the fingerprint may carry the note on trips that were not saved.
+    PageElement fingerprint = label("fingerprint", 990, 9180, 8655, 510, 8.25, c.fingerprint);
     fingerprint.visible = !c.fingerprint.isEmpty();
     list << fingerprint;
     return list;

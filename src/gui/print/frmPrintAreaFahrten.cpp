@@ -92,7 +92,7 @@ frmPrintAreaFahrten::frmPrintAreaFahrten()
     fingerprint.height = 200;
     fingerprint.fontPt = 7.5;
     fingerprint.alignRight = true;
-    fingerprint.singleLine = true;
+    fingerprint.shrinkToFit = true; // one line below the header, every character of it
     fingerprint.visible = false;
     m_elements << header << line << fingerprint;
 
