@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -608,4 +609,31 @@ TEST(PrintDialog, PrintButtonShowsAPrinter)
     EXPECT_TRUE(icon.name() == QStringLiteral("document-print")
         || shown
             == QIcon(QStringLiteral(":/mainwindow/icons/drucken.png")).pixmap(32, 32).toImage());
+}
+
+TEST(PdfOutput, APdfIsNamedAfterTheLogbookInItsFolder)
+{
+    QtPrinterChoice choice(QStringLiteral("/home/anna/Fahrten/Firmenwagen.rtq"));
+    const QString expected = QStringLiteral("/home/anna/Fahrten/Firmenwagen.pdf");
+    QString offered;
+    int looks = 0;
+    // Once the print dialog is up and has filled in its names, read the file name it offers.
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+            offered = name->text();
+        if (offered == expected || ++looks > 20) {
+            poll->stop();
+            dialog->reject();
+        }
+    });
+    poll->start();
+    EXPECT_FALSE(choice.choose(nullptr));
+    delete poll;
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(QtPrinterChoice::pdfNameFor(QString()), QString());
 }
