@@ -9,6 +9,7 @@ rutavo_packages=(
     fonts-liberation2 xvfb xauth poppler-utils libgl1-mesa-dev libclang-rt-14-dev
     qt6-translations-l10n x11-utils shared-mime-info desktop-file-utils python3 libssl-dev
     libgeographiclib-dev
+    dpkg-dev lintian appstream groff-base man-db bsdextrautils bash-completion zsh
 )
 
 rutavo_install_missing() {

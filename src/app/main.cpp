@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Rutavo"));
     QApplication::setApplicationName(QStringLiteral("Rutavo"));
     QApplication::setApplicationVersion(version);
-    QApplication::setDesktopFileName(QStringLiteral("rutavo"));
+    QApplication::setDesktopFileName(QStringLiteral("example.rutavo.rutavo"));
     QApplication::setWindowIcon(programIcon());
 
     // The program's only argument is a logbook to open (a double click on an .rtq file);

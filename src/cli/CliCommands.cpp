@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "common/CommandLine.h"
 #include "export/exportFahrten.h"
 #include "import/ImportFile.h"
 #include "import/KnownPlaces.h"
@@ -338,30 +339,7 @@ int candidates(const QStringList &args, std::FILE *out, std::FILE *err)
 
 QString usageText()
 {
-    return u"Aufruf:\n"
-           u"  rutavo-cli check DATEI\n"
-           u"      Prüft, ob DATEI ein lesbares Fahrtenbuch ist (Ende 0), sonst Grund auf stderr "
-           u"(Ende 1).\n"
-           u"  rutavo-cli export DATEI ZIEL.csv [--delimiter ';'|','|'|'] [--deleted]\n"
-           u"      Exportiert die Fahrten wie das Programm (Trennzeichen ; voreingestellt);\n"
-           u"      --deleted nimmt gelöschte Fahrten mit. ZIEL - schreibt auf die "
-           u"Standardausgabe.\n"
-           u"  rutavo-cli dump DATEI\n"
-           u"      Gibt die Zeilen von DATEI lesbar als UTF-8 aus.\n"
-           u"  rutavo-cli verify DATEI [--fingerprint PRÜFSUMME]\n"
-           u"      Prüft die Prüfkette über die Fahrten und gibt den Prüfbericht aus; mit der\n"
-           u"      Prüfsumme eines Ausdrucks auch, ob die Fahrten bis dahin unverändert sind.\n"
-           u"      Ende 0: nichts gefunden, 1: Auffälligkeiten, 3: Kette gebrochen oder\n"
-           u"      Prüfsumme passt nicht, 2: kein lesbares Fahrtenbuch.\n"
-           u"  rutavo-cli candidates DATEI... [--stop-minutes N] [--stop-metres N]\n"
-           u"                  [--mapping 'feld=spalte,...']\n"
-           u"      Liest GPX-, NMEA- und CSV-Dateien und gibt die Fahrten, die sich daraus\n"
-           u"      ergeben, als CSV aus (departure, arrival, from, to, km, source). Ein Halt\n"
-           u"      teilt eine Spur: kein Punkt weiter als N Meter (200) entfernt für N Minuten\n"
-           u"      (5). Felder der Zuordnung: abdatum, abzeit, andatum, anzeit, dauer, von,\n"
-           u"      nach, km, kmstart, kmende, zweck, art; Spalte als Name oder Nummer ab 1.\n"
-           u"      Ende 0, 2 bei einer unlesbaren Datei (Grund auf stderr).\n"
-           u"Falsche Aufrufe enden mit 2.\n"_s;
+    return CommandLine::helpText(CommandLine::cli());
 }
 
 int run(const QStringList &args, std::FILE *out, std::FILE *err)
@@ -372,6 +350,10 @@ int run(const QStringList &args, std::FILE *out, std::FILE *err)
     const QStringList rest = args.mid(1);
     if (command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
         print(out, usageText());
+        return finishOutput(out, err);
+    }
+    if (command == u"--version"_s || command == u"-v"_s) {
+        print(out, CommandLine::versionLine(CommandLine::cli()) + u'\n');
         return finishOutput(out, err);
     }
     if (command == u"check"_s)

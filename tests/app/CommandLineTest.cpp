@@ -56,7 +56,7 @@ TEST(CommandLine, AWrongCommandLineIsNamedInsteadOfLookedForAsAFile)
         const ProgramRun r = runProgram(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.says;
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(u"Aufruf: rutavo [FAHRTENBUCH.rtq]"_s));
+        EXPECT_TRUE(r.err.contains(u"Aufruf:\n  rutavo [FAHRTENBUCH.rtq]"_s));
     }
     // Nothing was looked for, so no lock file was left behind either.
     EXPECT_TRUE(QDir(dir.path())

@@ -79,7 +79,7 @@ TEST_F(InstallTest, PutsProgramsDataAndDesktopFilesIntoThePrefix)
 {
     QStringList expected = {
         QStringLiteral("bin/rutavo"),
-        QStringLiteral("share/applications/rutavo.desktop"),
+        QStringLiteral("share/applications/example.rutavo.rutavo.desktop"),
         QStringLiteral("share/mime/packages/rutavo.xml"),
         QStringLiteral("share/icons/hicolor/scalable/apps/rutavo.svg"),
         QStringLiteral("share/icons/hicolor/scalable/mimetypes/application-x-rutavo-logbook.svg"),
@@ -103,7 +103,8 @@ TEST_F(InstallTest, PutsProgramsDataAndDesktopFilesIntoThePrefix)
         EXPECT_TRUE(QFileInfo(prefixed(file)).isFile()) << file.toStdString();
     EXPECT_TRUE(QFileInfo(prefixed(QStringLiteral("bin/rutavo"))).isExecutable());
 
-    const QString desktop = readText(prefixed(QStringLiteral("share/applications/rutavo.desktop")));
+    const QString desktop
+        = readText(prefixed(QStringLiteral("share/applications/example.rutavo.rutavo.desktop")));
     for (const char *line : { "Exec=rutavo %f", "Icon=rutavo", "Categories=Office;",
              "MimeType=application/x-rutavo-logbook;", "Type=Application" })
         EXPECT_TRUE(desktop.split(QLatin1Char('\n')).contains(QLatin1String(line))) << line;
@@ -151,22 +152,24 @@ TEST_F(InstallTest, InstalledProgramStartsOffscreenWithALogbookArgument)
                                 << output.toStdString();
 }
 
-TEST_F(InstallTest, VersionAndHelpAnswerWithoutOpeningAFileOfThatName)
+// Without any display: the answer comes before the GUI starts.
+TEST_F(InstallTest, VersionAndHelpAnswerWithoutADisplayOrOpeningAFileOfThatName)
 {
     QTemporaryDir work;
     for (const QString &option : { QStringLiteral("--version"), QStringLiteral("--help") }) {
         QProcess program;
         QProcessEnvironment env = cleanEnvironment(work.path() + QStringLiteral("/home"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char *display : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
+            env.remove(QLatin1String(display));
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(work.path());
         program.start(prefixed(QStringLiteral("bin/rutavo")), { option });
         ASSERT_TRUE(program.waitForFinished(20000)) << option.toStdString();
         EXPECT_EQ(program.exitCode(), 0);
         const QString out = QString::fromUtf8(program.readAllStandardOutput());
-        EXPECT_TRUE(
-            out.contains(option == QStringLiteral("--version") ? QStringLiteral("Rutavo 3.0.0")
-                                                               : QStringLiteral("Aufruf: rutavo")))
+        EXPECT_TRUE(out.contains(option == QStringLiteral("--version")
+                ? QStringLiteral("Rutavo 3.0.0")
+                : QStringLiteral("rutavo [DATEI.rtq]")))
             << out.toStdString();
     }
     // Nothing was taken for a logbook: no lock file, no file of that name.

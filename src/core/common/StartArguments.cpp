@@ -1,5 +1,7 @@
 #include "common/StartArguments.h"
 
+#include "common/CommandLine.h"
+
 #include "storage/FileTools.h"
 
 #include <QFileInfo>
@@ -43,10 +45,7 @@ StartArguments StartArguments::parse(const QStringList &args, const QString &ver
 
 QString StartArguments::usage()
 {
-    return u"Aufruf: rutavo [FAHRTENBUCH.rtq]\n"
-           u"Startet Rutavo; mit einer Datei wird dieses Fahrtenbuch geöffnet.\n"
-           u"  --version, -v   zeigt die Version\n"
-           u"  --help, -h      zeigt diese Hilfe\n"_s;
+    return CommandLine::helpText(CommandLine::gui());
 }
 
 int StartArguments::respond(std::FILE *out, std::FILE *err) const

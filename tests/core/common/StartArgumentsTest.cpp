@@ -60,7 +60,7 @@ TEST(StartArguments, OneFileOrAnAnswerOrAReason)
         { { u"FAHRTEN.RTQ"_s }, Action::Start, "FAHRTEN.RTQ", "", 0 },
         { { u"--"_s, u"-x.rtq"_s }, Action::Start, "-x.rtq", "", 0 },
         { { u"--version"_s }, Action::Answer, "", "Rutavo 3.0.1\n", 0 },
-        { { u"-h"_s }, Action::Answer, "", "Aufruf: rutavo [FAHRTENBUCH.rtq]", 0 },
+        { { u"-h"_s }, Action::Answer, "", "Aufruf:\n  rutavo [FAHRTENBUCH.rtq]", 0 },
         { { u"--bogus"_s }, Action::Refuse, "", "rutavo: Unbekannte Option „--bogus“.", 2 },
         { { u"a.rtq"_s, u"-x"_s }, Action::Refuse, "", "Unbekannte Option „-x“.", 2 },
         { { u"a.rtq"_s, u"b.rtq"_s }, Action::Refuse, "",
