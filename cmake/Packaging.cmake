@@ -6,13 +6,15 @@
 # shared-mime-info, hicolor-icon-theme and man-db watch their folders with dpkg file triggers,
 # which run on install, upgrade and removal alike, so removing the package leaves nothing behind.
 #
-# lintian (scripts/package.sh --lintian, run by CI) reports no error. Tags that remain, and why:
-#   - initial-upload-closes-no-bugs (warning) would come with a bug-closing changelog, which an
-#     upstream-built package has no use for; lintian on Debian 12 does not raise it for a native
-#     package, so it is listed here only in case a later lintian does.
-#   - no-manual-page, binary-without-manpage: not raised; both programs have their page.
-# The list CI accepts is RUTAVO_LINTIAN_ACCEPTED below; each entry carries its reason.
-set(RUTAVO_LINTIAN_ACCEPTED "" CACHE INTERNAL "")
+# lintian (scripts/package.sh --lintian, run by CI) reports no error and no warning. The tags
+# that stay are of the level "info", and each has its reason:
+#   - binary-has-unneeded-section .comment: CPack strips with a plain `strip`, which keeps the
+#     compiler's version note; a few bytes, nothing else.
+#   - package-contains-documentation-outside-usr-share-doc usr/share/rutavo/hilfe/*: the help
+#     pages are what the program's help window shows; it looks for them beside its own
+#     executable (../share/rutavo/hilfe), and /usr/share/doc may be left out of an installation.
+#   - spelling-error-in-binary, spelling-error-in-description, typo-in-manual-page
+#     ("Programm", "Programms"): German words, which lintian checks against English spelling.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rutavo)

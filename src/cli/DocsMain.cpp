@@ -95,7 +95,8 @@ QString manPage(const Program &p, const QString &date)
         if (*c.name)
             parts << bold(text(c.name));
         for (const Operand &operand : c.operands) {
-            const QString o = italic(text(operand.name));
+            const QString o
+                = italic(text(operand.name)) + (operand.repeats ? u"…"_s : QString());
             parts << (operand.optional ? u"["_s + o + u']' : o);
         }
         for (const Option &option : c.options)
@@ -118,7 +119,7 @@ QString manPage(const Program &p, const QString &date)
         for (const Command &c : p.commands) {
             QStringList operands;
             for (const Operand &operand : c.operands)
-                operands << italic(text(operand.name));
+                operands << italic(text(operand.name)) + (operand.repeats ? u"…"_s : QString());
             out += u".TP\n"_s + bold(text(c.name)) + u' ' + operands.join(u' ') + u'\n'
                 + paragraphs(c.text);
             if (c.options.empty())
@@ -161,6 +162,18 @@ QString shellWord(const QString &w)
     return (w == u";"_s || w == u"|"_s) ? u"\\"_s + w : w;
 }
 
+// _filedir with the operand's extensions: "_filedir rtq", "_filedir '@(gpx|csv)'".
+QString bashFiles(const Operand &operand)
+{
+    if (operand.complete != Complete::File && operand.complete != Complete::Target)
+        return {};
+    if (!operand.extensions)
+        return u"_filedir"_s;
+    const QStringList extensions = text(operand.extensions).split(u' ');
+    return extensions.size() == 1 ? u"_filedir "_s + extensions[0]
+                                  : u"_filedir '@(%1)'"_s.arg(extensions.join(u'|'));
+}
+
 QString bashCompletion(const Program &p)
 {
     QStringList commandNames;
@@ -190,19 +203,14 @@ QString bashCompletion(const Program &p)
         optionCases += u"        %1) options='%2' valued='%3' ;;\n"_s.arg(
             name, longNames(c.options).join(u' '), valued.join(u' '));
         for (qsizetype i = 0; i < qsizetype(c.operands.size()); ++i) {
-            QString action;
-            switch (c.operands[size_t(i)].complete) {
-            case Complete::Logbook:
-                action = u"_filedir rtq"_s;
-                break;
-            case Complete::Target:
-                action = u"_filedir csv; [[ $cur == \"\" || $cur == - ]] && COMPREPLY+=(-)"_s;
-                break;
-            case Complete::Nothing:
-            case Complete::Choice:
+            const Operand &operand = c.operands[size_t(i)];
+            QString action = bashFiles(operand);
+            if (operand.complete == Complete::Target)
+                action += u"; [[ $cur == \"\" || $cur == - ]] && COMPREPLY+=(-)"_s;
+            if (action.isEmpty())
                 continue;
-            }
-            operandCases += u"        %1:%2) %3 ;;\n"_s.arg(name).arg(i).arg(action);
+            const QString position = operand.repeats ? u"*"_s : QString::number(i);
+            operandCases += u"        %1:%2) %3 ;;\n"_s.arg(name, position, action);
         }
     }
 
@@ -264,20 +272,20 @@ QString zshText(const char *utf8)
 
 QString zshOperand(const Operand &operand, qsizetype position)
 {
-    QString action;
-    switch (operand.complete) {
-    case Complete::Logbook:
-        action = u"_files -g \"*.rtq(-.)\""_s;
-        break;
-    case Complete::Target:
-        action = u"{_files -g \"*.csv(-.)\"; compadd - -}"_s;
-        break;
-    case Complete::Nothing:
-    case Complete::Choice:
-        action = u" "_s;
-        break;
+    QString files = u"_files"_s;
+    if (operand.extensions) {
+        const QStringList extensions = text(operand.extensions).split(u' ');
+        files += extensions.size() == 1
+            ? u" -g \"*.%1(-.)\""_s.arg(extensions[0])
+            : u" -g \"*.(%1)(-.)\""_s.arg(extensions.join(u'|'));
     }
-    return u"'%1:%2:%3'"_s.arg(position).arg(text(operand.name), action);
+    QString action = u" "_s;
+    if (operand.complete == Complete::File)
+        action = files;
+    else if (operand.complete == Complete::Target)
+        action = u"{"_s + files + u"; compadd - -}"_s;
+    const QString where = operand.repeats ? u"*"_s : QString::number(position);
+    return u"'%1:%2:%3'"_s.arg(where, text(operand.name), action);
 }
 
 QString zshCompletion(const Program &p)

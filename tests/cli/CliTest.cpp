@@ -1,4 +1,5 @@
 #include "DeviceFiles.h"
+#include "common/ProgramVersion.h"
 #include "export/exportFahrten.h"
 #include "model/OpenLogbook.h"
 #include "storage/modFiles.h"
@@ -301,10 +302,20 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndEndWithTwo)
         EXPECT_TRUE(r.err.contains("Aufruf:")) << args.join(u' ').toStdString();
     }
     EXPECT_FALSE(QFile::exists(path(u"a.csv"_s)));
+}
 
+TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput)
+{
     const CliRun help = runCli({ u"--help"_s });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("rutavo-cli export"));
+    EXPECT_TRUE(help.err.isEmpty());
+    for (const QString &option : { u"--version"_s, u"-v"_s }) {
+        const CliRun version = runCli({ option });
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(version.out),
+            u"rutavo-cli (Rutavo) "_s + QString::fromUtf16(ProgramInfo::versionText) + u'\n');
+    }
 }
 
 TEST(CliVerify, NamesEveryChangeMadeOutsideTheProgramAndTheStatusSays)

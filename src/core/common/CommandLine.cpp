@@ -12,7 +12,7 @@ namespace {
 
 // ---- rutavo ---------------------------------------------------------------------------------
 
-constexpr Operand guiOperands[] = { { "DATEI.rtq", Complete::Logbook, true } };
+constexpr Operand guiOperands[] = { { "DATEI.rtq", Complete::File, "rtq", true } };
 
 constexpr Command guiCommands[] = {
     { "", guiOperands, {},
@@ -56,9 +56,9 @@ constexpr Item guiExamples[] = {
 
 // ---- rutavo-cli ----------------------------------------------------------------------------
 
-constexpr Operand logbookOperand[] = { { "DATEI", Complete::Logbook } };
+constexpr Operand logbookOperand[] = { { "DATEI", Complete::File, "rtq" } };
 constexpr Operand exportOperands[]
-    = { { "DATEI", Complete::Logbook }, { "ZIEL", Complete::Target } };
+    = { { "DATEI", Complete::File, "rtq" }, { "ZIEL", Complete::Target, "csv" } };
 
 constexpr Option exportOptions[] = {
     { "--delimiter", "ZEICHEN", "Trennzeichen der Spalten: ; (voreingestellt), , oder |.",
@@ -218,6 +218,12 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+QString operandForm(const Operand &o)
+{
+    const QString name = text(o.name) + (o.repeats ? u"…"_s : QString());
+    return o.optional ? u'[' + name + u']' : name;
+}
+
 QString optionForm(const Option &o)
 {
     // The long form is the last of the names.
@@ -231,7 +237,7 @@ QString synopsis(const Command &c)
     if (*c.name)
         parts << text(c.name);
     for (const Operand &operand : c.operands)
-        parts << (operand.optional ? u"[%1]"_s.arg(text(operand.name)) : text(operand.name));
+        parts << operandForm(operand);
     for (const Option &option : c.options)
         parts << u"[%1]"_s.arg(optionForm(option));
     return parts.join(u' ');

@@ -11,8 +11,8 @@ namespace CommandLine {
 // What a shell may complete for an argument.
 enum class Complete {
     Nothing, // free text
-    Logbook, // a logbook file (*.rtq)
-    Target, // a file to write, or "-" for standard output
+    File, // a file with one of Operand::extensions
+    Target, // a file to write (with one of the extensions), or "-" for standard output
     Choice, // one of Option::choices
 };
 
@@ -29,7 +29,9 @@ struct Operand
 {
     const char *name; // "DATEI"
     Complete complete;
+    const char *extensions = nullptr; // "rtq", "gpx nmea csv"; nullptr: any file
     bool optional = false;
+    bool repeats = false; // one or more, the last operand only
 };
 
 struct Command
@@ -67,6 +69,8 @@ const Program &cli();
 QString text(const char *utf8);
 // "export DATEI ZIEL [--delimiter ZEICHEN] [--deleted]"
 QString synopsis(const Command &c);
+// "DATEI", "[DATEI.rtq]", "DATEI…"
+QString operandForm(const Operand &o);
 // The options as written in a synopsis: "--delimiter ZEICHEN"
 QString optionForm(const Option &o);
 

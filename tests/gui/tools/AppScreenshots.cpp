@@ -104,7 +104,8 @@ int main(int argc, char *argv[])
     }
 
     ScriptedPrompter prompter;
-    SystemClock clock;
+    // The day after the last trip, so that the pictures come out the same on every run.
+    const FixedClock clock(QDate(2008, 3, 19), QTime(7, 50));
     frmMain window(prompter, clock, work.filePath(u"regval_7.dat"_s), logbookPath);
     window.resize(1024, 640);
     window.show();
