@@ -95,8 +95,7 @@ QString manPage(const Program &p, const QString &date)
         if (*c.name)
             parts << bold(text(c.name));
         for (const Operand &operand : c.operands) {
-            const QString o
-                = italic(text(operand.name)) + (operand.repeats ? u"…"_s : QString());
+            const QString o = italic(text(operand.name)) + (operand.repeats ? u"…"_s : QString());
             parts << (operand.optional ? u"["_s + o + u']' : o);
         }
         for (const Option &option : c.options)
@@ -275,9 +274,8 @@ QString zshOperand(const Operand &operand, qsizetype position)
     QString files = u"_files"_s;
     if (operand.extensions) {
         const QStringList extensions = text(operand.extensions).split(u' ');
-        files += extensions.size() == 1
-            ? u" -g \"*.%1(-.)\""_s.arg(extensions[0])
-            : u" -g \"*.(%1)(-.)\""_s.arg(extensions.join(u'|'));
+        files += extensions.size() == 1 ? u" -g \"*.%1(-.)\""_s.arg(extensions[0])
+                                        : u" -g \"*.(%1)(-.)\""_s.arg(extensions.join(u'|'));
     }
     QString action = u" "_s;
     if (operand.complete == Complete::File)

@@ -81,11 +81,14 @@ TEST_F(InstallTest, PutsProgramsDataAndDesktopFilesIntoThePrefix)
         QStringLiteral("bin/rutavo"),
         QStringLiteral("share/applications/example.rutavo.rutavo.desktop"),
         QStringLiteral("share/mime/packages/rutavo.xml"),
+        QStringLiteral("share/metainfo/example.rutavo.rutavo.metainfo.xml"),
+        QStringLiteral("share/man/man1/rutavo.1.gz"),
         QStringLiteral("share/icons/hicolor/scalable/apps/rutavo.svg"),
         QStringLiteral("share/icons/hicolor/scalable/mimetypes/application-x-rutavo-logbook.svg"),
     };
 #ifdef RUTAVO_HAS_CLI
-    expected << QStringLiteral("bin/rutavo-cli");
+    expected << QStringLiteral("bin/rutavo-cli") << QStringLiteral("share/man/man1/rutavo-cli.1.gz")
+             << QStringLiteral("share/bash-completion/completions/rutavo-cli");
 #endif
     for (const char *size : { "16", "24", "32", "48", "64", "128", "256" })
         expected
