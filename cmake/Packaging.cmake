@@ -48,10 +48,6 @@ privat. Es druckt das Fahrtenbuch mit Deckblatt und exportiert die Fahrten
 als CSV; eine Prüfkette zeigt, ob Fahrten außerhalb des Programms verändert
 wurden. rutavo-cli prüft und exportiert Fahrtenbücher ohne Anzeige.")
 
-# A direct `cmake --install` updates the MIME and desktop databases itself (data/); while
-# CPack installs into its staging folder the triggers above do that on the user's machine.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
-
 # copyright and changelog, which every Debian package carries in its doc folder.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/rutavo)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/changelog.gz

@@ -20,9 +20,8 @@ deb=$tmp/out/rutavo_${version}_amd64.deb
 [ -f "$deb" ] || { echo "FEHLER: kein $deb, sondern: $(ls "$tmp/out")" >&2; exit 1; }
 
 # Exactly the installed files, nothing the install step made on the side (a MIME cache).
-# cpack's install wrote the manifest with the paths of its staging folder.
-sed -n 's|^.*/_CPack_Packages/[^/]*/DEB/[^/]*/usr/|/usr/|p' "$build/install_manifest.txt" \
-    | sort >"$tmp/manifest"
+# cpack installs with DESTDIR, so its manifest names the paths under /usr.
+grep '^/usr/' "$build/install_manifest.txt" | sort >"$tmp/manifest" || true
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$tmp/contents"
 [ -s "$tmp/manifest" ] || fail "leeres Installationsverzeichnis $build/install_manifest.txt"
 diff -u "$tmp/manifest" "$tmp/contents" >&2 || fail "Paketinhalt weicht vom Installationsverzeichnis ab"
