@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The bash completion of rutavo-cli, asked as bash asks it after Tab, in a folder with a logbook,
-# a CSV file, another file and a folder; the zsh completion at least parses.
+# a CSV file, a track, another file and a folder; the zsh completion at least parses.
 #   completion_test.sh DOCS_DIR
 set -euo pipefail
 docs=$1
 failed=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-touch "$tmp/fahrten.rtq" "$tmp/export.csv" "$tmp/notizen.txt"
+touch "$tmp/fahrten.rtq" "$tmp/export.csv" "$tmp/notizen.md" "$tmp/spur.gpx"
 mkdir "$tmp/ordner"
 
 # The candidates for the command line $1 with the cursor at its end, one per line.
@@ -32,12 +32,15 @@ cases=(
     "rutavo-cli export --d@--delimiter --deleted@--fingerprint"
     "rutavo-cli export fahrten.rtq --delimiter @\; , \|@fahrten.rtq"
     "rutavo-cli verify fahrten.rtq --@--fingerprint@--deleted"
-    "rutavo-cli check @fahrten.rtq ordner@notizen.txt export.csv"
+    "rutavo-cli check @fahrten.rtq ordner@notizen.md export.csv"
     "rutavo-cli dump f@fahrten.rtq@"
-    "rutavo-cli export fahrten.rtq @export.csv - ordner@notizen.txt"
+    "rutavo-cli export fahrten.rtq @export.csv - ordner@notizen.md"
     "rutavo-cli export --delimiter , fahrten.rtq @export.csv -@fahrten.rtq"
     "rutavo-cli export --delimiter=, fahrten.rtq @export.csv -@fahrten.rtq"
     "rutavo-cli verify --fingerprint @@fahrten.rtq"
+    "rutavo-cli candidates @spur.gpx export.csv@fahrten.rtq notizen.md"
+    "rutavo-cli candidates spur.gpx --stop-minutes 5 @spur.gpx@fahrten.rtq"
+    "rutavo-cli candidates --@--stop-minutes --stop-metres --mapping@--deleted"
     "rutavo-cli unbekannt @@fahrten.rtq"
 )
 for c in "${cases[@]}"; do
