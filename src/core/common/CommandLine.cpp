@@ -231,7 +231,7 @@ QString optionForm(const Option &o)
     return o.value ? name + u' ' + text(o.value) : name;
 }
 
-QString synopsis(const Command &c)
+QStringList synopsisParts(const Command &c)
 {
     QStringList parts;
     if (*c.name)
@@ -240,7 +240,7 @@ QString synopsis(const Command &c)
         parts << operandForm(operand);
     for (const Option &option : c.options)
         parts << u"[%1]"_s.arg(optionForm(option));
-    return parts.join(u' ');
+    return parts;
 }
 
 QString helpText(const Program &p)
@@ -248,7 +248,18 @@ QString helpText(const Program &p)
     const QString name = text(p.name);
     QString out = u"Aufruf:\n"_s;
     for (const Command &c : p.commands) {
-        out += u"  "_s + name + u' ' + synopsis(c) + u'\n' + wrapped(text(c.text), 6);
+        // A long synopsis goes on under the command, never breaking inside "[--option WERT]".
+        const QString pad(3 + name.size(), u' ');
+        QString line = u"  "_s + name;
+        for (const QString &part : synopsisParts(c)) {
+            if (line.size() + 1 + part.size() > 80) {
+                out += line + u'\n';
+                line = pad + part;
+            } else {
+                line += u' ' + part;
+            }
+        }
+        out += line + u'\n' + wrapped(text(c.text), 6);
         for (const Option &o : c.options)
             out += u"      "_s + optionForm(o) + u'\n' + wrapped(text(o.text), 10);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <span>
 
 // The command lines of rutavo and rutavo-cli as data: `--help` prints them, and the manual
@@ -67,8 +68,8 @@ const Program &gui();
 const Program &cli();
 
 QString text(const char *utf8);
-// "export DATEI ZIEL [--delimiter ZEICHEN] [--deleted]"
-QString synopsis(const Command &c);
+// "export", "DATEI", "ZIEL", "[--delimiter ZEICHEN]", "[--deleted]"
+QStringList synopsisParts(const Command &c);
 // "DATEI", "[DATEI.rtq]", "DATEI…"
 QString operandForm(const Operand &o);
 // The options as written in a synopsis: "--delimiter ZEICHEN"
