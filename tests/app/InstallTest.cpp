@@ -172,7 +172,7 @@ TEST_F(InstallTest, VersionAndHelpAnswerWithoutADisplayOrOpeningAFileOfThatName)
         const QString out = QString::fromUtf8(program.readAllStandardOutput());
         EXPECT_TRUE(out.contains(option == QStringLiteral("--version")
                 ? QStringLiteral("Rutavo 3.0.0")
-                : QStringLiteral("rutavo [DATEI.rtq]")))
+                : QStringLiteral("rutavo [FAHRTENBUCH.rtq]")))
             << out.toStdString();
     }
     // Nothing was taken for a logbook: no lock file, no file of that name.

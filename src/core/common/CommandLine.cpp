@@ -12,12 +12,13 @@ namespace {
 
 // ---- rutavo ---------------------------------------------------------------------------------
 
-constexpr Operand guiOperands[] = { { "DATEI.rtq", Complete::File, "rtq", true } };
+constexpr Operand guiOperands[] = { { "FAHRTENBUCH.rtq", Complete::File, "rtq", true } };
 
 constexpr Command guiCommands[] = {
     { "", guiOperands, {},
         "Startet Rutavo. Mit einer Datei wird dieses Fahrtenbuch geöffnet; es tritt an die "
-        "Stelle des zuletzt geöffneten." },
+        "Stelle des zuletzt geöffneten. Nach -- gilt auch ein Name, der mit - beginnt, als "
+        "Datei." },
 };
 
 constexpr Option commonOptions[] = {
@@ -27,6 +28,8 @@ constexpr Option commonOptions[] = {
 
 constexpr Item guiExitStatus[] = {
     { "0", "Das Programm wurde beendet, oder es hat Hilfe oder Version gezeigt." },
+    { "1", "Hilfe oder Version konnten nicht ausgegeben werden." },
+    { "2", "Falscher Aufruf: eine unbekannte Option oder mehr als eine Datei." },
     { "sonst", "Das Programm konnte nicht starten, etwa ohne grafische Anzeige." },
 };
 

@@ -1,7 +1,6 @@
 #include "common/StartArguments.h"
 
 #include "common/CommandLine.h"
-
 #include "storage/FileTools.h"
 
 #include <QFileInfo>
