@@ -1,19 +1,23 @@
 #include "model/FahrtVorlagen.h"
 
+#include "common/FileCharacters.h"
+
 using namespace Qt::StringLiterals;
 
 const FahrtVorlage &FahrtVorlagen::Add(const QString &newID, const QString &abfahrtsort,
     const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat)
 {
+    // Held as the file will hold it: two names that the file would make one are one name here.
+    using FileCharacters::asStored;
     FahrtVorlage v;
-    v.setVorlagenID(newID);
-    v.setAbfahrtsort(abfahrtsort);
-    v.setAnkunftsort(ankunftsort);
-    v.setZweck(zweck);
-    v.setEntfernung(entfernung);
+    v.setVorlagenID(asStored(newID));
+    v.setAbfahrtsort(asStored(abfahrtsort));
+    v.setAnkunftsort(asStored(ankunftsort));
+    v.setZweck(asStored(zweck));
+    v.setEntfernung(asStored(entfernung));
     v.setBolPrivat(bolPrivat);
-    Remove(newID);
-    m_index.insert(newID, m_col.size());
+    Remove(v.vorlagenID());
+    m_index.insert(v.vorlagenID(), m_col.size());
     m_col.push_back(std::move(v));
     return m_col.back();
 }

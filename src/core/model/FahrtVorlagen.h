@@ -11,7 +11,8 @@
 class FahrtVorlagen
 {
 public:
-    // Replaces a template of the same name, which then moves to the end.
+    // Stores the texts as the file gives them back (FileCharacters::asStored) and replaces a
+    // template of that name, which then moves to the end.
     const FahrtVorlage &Add(const QString &newID, const QString &abfahrtsort,
         const QString &ankunftsort, const QString &zweck, const QString &entfernung,
         bool bolPrivat);

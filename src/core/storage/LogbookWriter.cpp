@@ -1,4 +1,5 @@
 #include "common/Clock.h"
+#include "common/FileCharacters.h"
 #include "model/OpenLogbook.h"
 #include "proof/TripChain.h"
 #include "storage/FileTools.h"
@@ -6,6 +7,8 @@
 #include "storage/modCrypt.h"
 #include "storage/modFiles.h"
 
+#include <QDir>
+#include <QHash>
 #include <QIODevice>
 
 using namespace Qt::StringLiterals;
@@ -13,6 +16,35 @@ using namespace Qt::StringLiterals;
 namespace modFiles {
 
 namespace {
+
+// The reader refuses two templates of one name. Names the file would make one (by the
+// characters it cannot hold) are refused here, before anything is written.
+Result checkTemplateNames(const OpenLogbook &lb)
+{
+    QHash<QString, QString> byStoredName;
+    for (const FahrtVorlage &v : lb.alleVorlagen) {
+        const QString stored = FileCharacters::asStored(v.vorlagenID());
+        const auto it = byStoredName.constFind(stored);
+        if (it == byStoredName.constEnd()) {
+            byStoredName.insert(stored, v.vorlagenID());
+            continue;
+        }
+        return Result::failure(
+            u"Die Fahrtvorlagen \"%1\" und \"%2\" hießen in der Datei beide \"%3\"; die Datei "
+            u"ließe sich so nicht wieder öffnen.\r\nBitte benennen Sie eine der beiden Vorlagen "
+            u"um."_s.arg(it.value(), v.vorlagenID(), stored));
+    }
+    return Result::success();
+}
+
+Result refusedBeforeWriting(const QString &path, const Result &why)
+{
+    if (path.isEmpty())
+        return Result::failure(u"Die Ausgabe wurde nicht geschrieben.\r\n%1"_s.arg(why.message()));
+    return Result::failure(
+        u"Die Datei \"%1\" wurde nicht gespeichert; die bisherige Datei bleibt unverändert.\r\n%2"_s
+            .arg(QDir::toNativeSeparators(path), why.message()));
+}
 
 void writeUpToTrips(const OpenLogbook &lb, FileTools &ft)
 {
@@ -106,6 +138,8 @@ void writeLogbook(const OpenLogbook &lb, FileTools &ft)
 
 Result writeLogbook(const OpenLogbook &lb, QIODevice &device)
 {
+    if (Result names = checkTemplateNames(lb); !names)
+        return refusedBeforeWriting(QString(), names);
     FileTools ft;
     ft.OpenExport(device);
     writeLogbook(lb, ft);
@@ -114,6 +148,8 @@ Result writeLogbook(const OpenLogbook &lb, QIODevice &device)
 
 Result saveFile(OpenLogbook &lb, const QString &path, bool isBackup)
 {
+    if (Result names = checkTemplateNames(lb); !names)
+        return refusedBeforeWriting(path, names);
     const Clock *clock = lb.clock();
     Result r = clock ? writeSealing(lb, path, *clock) : writeFile(lb, path);
     if (!r)

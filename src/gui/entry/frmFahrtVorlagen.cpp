@@ -1,8 +1,8 @@
 #include "entry/frmFahrtVorlagen.h"
 
+#include "common/FileCharacters.h"
 #include "common/Prompter.h"
 #include "model/OpenLogbook.h"
-#include "widgets/NumberKeyFilter.h"
 #include "widgets/modTools.h"
 
 #include <QButtonGroup>
@@ -91,7 +91,7 @@ void frmFahrtVorlagen::buildUi()
 
     entfernung = named(new QLineEdit(inner), "entfernung");
     entfernung->setMaximumWidth(70);
-    NumberKeyFilter::installOn(entfernung);
+    // No key filter: a typed comma or letter stays visible and is refused on saving.
     auto *kmRow = new QHBoxLayout;
     kmRow->addWidget(entfernung);
     kmRow->addWidget(new QLabel(QStringLiteral("km"), inner));
@@ -122,6 +122,11 @@ void frmFahrtVorlagen::buildUi()
         field->setMinimumWidth(220);
 
     connect(comboName, &QComboBox::textActivated, this, &frmFahrtVorlagen::loadVorlage);
+    modTools::reportCutInput(m_prompter, vorlagenname, QStringLiteral("Name der Vorlage"));
+    modTools::reportCutInput(m_prompter, abfahrtsort, QStringLiteral("Abfahrtsort"));
+    modTools::reportCutInput(m_prompter, ankunftsort, QStringLiteral("Ankunftsort"));
+    modTools::reportCutInput(m_prompter, fahrtzweck, QStringLiteral("Fahrtzweck"));
+    modTools::reportCutInput(m_prompter, entfernung, QStringLiteral("Entfernung"));
     connect(vorlagenname, &QLineEdit::textChanged, this, [this] {
         m_loadedVorlagenName.clear();
         fillComboName();
@@ -156,11 +161,8 @@ void frmFahrtVorlagen::clearPrivat()
 void frmFahrtVorlagen::resetVorlageFields()
 {
     fillComboName();
-    abfahrtsort->clear();
-    ankunftsort->clear();
-    entfernung->clear();
-    fahrtzweck->clear();
-    vorlagenname->clear();
+    for (QLineEdit *field : { abfahrtsort, ankunftsort, entfernung, fahrtzweck, vorlagenname })
+        modTools::clearToInputLimit(field);
     clearPrivat();
     m_loadedVorlagenName.clear();
 }
@@ -173,11 +175,11 @@ void frmFahrtVorlagen::loadVorlage(const QString &name)
     if (!v)
         return;
     const FahrtVorlage vorlage = *v;
-    vorlagenname->setText(vorlage.vorlagenID());
-    abfahrtsort->setText(vorlage.abfahrtsort());
-    ankunftsort->setText(vorlage.ankunftsort());
-    entfernung->setText(vorlage.entfernung());
-    fahrtzweck->setText(vorlage.zweck());
+    modTools::setTextWhole(vorlagenname, vorlage.vorlagenID());
+    modTools::setTextWhole(abfahrtsort, vorlage.abfahrtsort());
+    modTools::setTextWhole(ankunftsort, vorlage.ankunftsort());
+    modTools::setTextWhole(entfernung, vorlage.entfernung());
+    modTools::setTextWhole(fahrtzweck, vorlage.zweck());
     optPrivat[vorlage.bolPrivat() ? 0 : 1]->setChecked(true);
     m_loadedVorlagenName = comboName->currentIndex() >= 0 ? comboName->currentText() : QString();
 }
@@ -217,7 +219,8 @@ bool frmFahrtVorlagen::confirmStorableInput()
 
 bool frmFahrtVorlagen::confirmOverwrite()
 {
-    const QString name = vorlagenname->text();
+    // Names are compared as the file holds them: "Łódź" and "Żódź" are both "?ód?" there.
+    const QString name = FileCharacters::asStored(vorlagenname->text());
     if (!m_logbook.alleVorlagen.vorlageExists(name))
         return true;
     return m_prompter.message(QStringLiteral("Es ist bereits eine Vorlage mit dem Namen '%1' "
@@ -251,7 +254,7 @@ bool frmFahrtVorlagen::deleteVorlage()
         QStringLiteral("Vorlage löschen"), Prompter::Icon::Warning,
         Prompter::Buttons::YesNoDefaultNo);
     bool removed = false;
-    const QString name = vorlagenname->text();
+    const QString name = FileCharacters::asStored(vorlagenname->text());
     if (m_logbook.alleVorlagen.vorlageExists(name)) {
         if (answer != Prompter::Answer::Yes)
             return false;

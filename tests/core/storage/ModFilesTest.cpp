@@ -508,3 +508,39 @@ TEST(ModFiles, SaveRefusesWhatCouldNotBeOpenedAgain)
     EXPECT_EQ(
         QDir(t.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"buch.rtq"_s });
 }
+
+// Template names are unique as they are held, but two may become one in the file; the reader
+// refuses such a file, so the save refuses it first.
+TEST(ModFiles, SaveRefusesTemplatesTheFileWouldGiveOneName)
+{
+    TempLogbook t;
+    OpenLogbook lb;
+    fill(lb);
+    ASSERT_TRUE(modFiles::saveFile(lb, t.path, false));
+    const QByteArray before = readAll(t.path);
+
+    for (const auto &[first, second] : { std::pair { u"Łódź Tour"_s, u"Żódź Tour"_s },
+             std::pair { u"🚗 Büro"_s, u"🏠 Büro"_s }, std::pair { u"X|Y"_s, u"X,Y"_s } }) {
+        OpenLogbook same;
+        fill(same);
+        for (const QString &name : { first, second }) {
+            FahrtVorlage v;
+            v.setVorlagenID(name); // around the collection's Add, which would make them one
+            v.setZweck(u"Besuch"_s);
+            ASSERT_TRUE(same.alleVorlagen.addNewVorlage(v));
+        }
+        same.globalHasChanged = true;
+        const Result r = modFiles::saveFile(same, t.path, false);
+        EXPECT_FALSE(r) << first.toStdString();
+        EXPECT_TRUE(r.message().contains(u"\"%1\" und \"%2\""_s.arg(first, second)))
+            << r.message().toStdString();
+        EXPECT_TRUE(r.message().contains(u"bleibt unverändert"_s)) << r.message().toStdString();
+        EXPECT_TRUE(same.globalHasChanged);
+        EXPECT_EQ(readAll(t.path), before);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(modFiles::writeLogbook(same, buffer));
+    }
+    EXPECT_EQ(
+        QDir(t.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"buch.rtq"_s });
+}

@@ -1,7 +1,10 @@
 #include "EntryFixture.h"
+#include "common/FileCharacters.h"
 #include "entry/frmFahrtVorlagen.h"
+#include "storage/modFiles.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -61,6 +64,10 @@ TEST_F(VorlagenFixture, SaveChecksTheInput)
         { "distance 12,5", "Büro", "12,5",
             "Bitte geben Sie als Wert für die Entfernung eine ganze Zahl ohne Kommastellen an.",
             2 },
+        { "distance -5", "Büro", "-5",
+            "Die Entfernung einer Fahrt kann nicht negativ sein.\r\n\r\nBitte korrigieren Sie "
+            "die Entfernung.",
+            2 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +93,7 @@ TEST_F(VorlagenFixture, SaveANewTemplateWithNameAndPurpose)
     EXPECT_TRUE(noneSelected(*dlg));
     vorlagenname(*dlg)->setText(s("Büro"));
     QTest::keyClicks(fahrtzweck(*dlg), s("Arbeit"));
-    QTest::keyClicks(entfernung(*dlg), s("1x5")); // the key filter drops the letter
+    QTest::keyClicks(entfernung(*dlg), s("15"));
     QTest::keyClick(fahrtzweck(*dlg), Qt::Key_Return); // "&Speichern" is the default button
 
     EXPECT_EQ(prompter.count(), 0);
@@ -254,5 +261,58 @@ TEST_F(VorlagenFixture, CharactersTheFileCannotHoldAreNamedBeforeSaving)
         s("Das Zeichen „ÿ“ im Feld Fahrtzweck kann in einer Rutavodatei nicht gespeichert "
           "werden und wird durch „\"“ ersetzt.\r\n\r\nTrotzdem speichern?"));
     ASSERT_TRUE(logbook.alleVorlagen.vorlageExists(s("Büro")));
-    EXPECT_EQ(logbook.alleVorlagen.Item(s("Büro"))->zweck(), s("Café ÿ"));
+    EXPECT_EQ(logbook.alleVorlagen.Item(s("Büro"))->zweck(), s("Café \""));
+}
+
+// Names that the file would make one are one template: the second asks to overwrite the first,
+// and the logbook saves and opens again.
+TEST_F(VorlagenFixture, NamesTheFileWouldMakeOneAreOneTemplate)
+{
+    const struct
+    {
+        const char *first, *second, *stored;
+    } cases[] = {
+        { "Łódź Tour", "Żódź Tour", "?ód? Tour" },
+        { "🚗 Büro", "🏠 Büro", "? Büro" },
+        { "X|Y", "X,Y", "X,Y" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        while (logbook.alleVorlagen.Count() > 0)
+            logbook.alleVorlagen.Remove(1);
+        prompter.clear();
+        auto dlg = openEditor();
+        auto saveAs = [&](const char *name, const char *zweck, bool overwrite) {
+            vorlagenname(*dlg)->setFocus();
+            typeText(vorlagenname(*dlg), s(name));
+            typeText(fahrtzweck(*dlg), s(zweck));
+            if (!FileCharacters::unstorable(s(name)).isEmpty())
+                prompter.queueAnswer(Prompter::Answer::Yes);
+            if (overwrite)
+                prompter.queueAnswer(Prompter::Answer::Yes);
+            QTest::mouseClick(Command1(*dlg), Qt::LeftButton);
+        };
+        saveAs(c.first, "Erste", false);
+        ASSERT_EQ(prompter.count(), 1);
+        EXPECT_TRUE(prompter.last().text.contains(s(" im Feld Name der Vorlage ")))
+            << prompter.last().text.toStdString();
+        EXPECT_EQ(logbook.alleVorlagen.getVorlagenNamen(), QStringList { s(c.stored) });
+
+        saveAs(c.second, "Zweite", true);
+        EXPECT_EQ(prompter.last().text,
+            s("Es ist bereits eine Vorlage mit dem Namen '%1' gespeichert.\r\n\r\n"
+              "Soll die bestehende Vorlage überschrieben werden?")
+                .arg(s(c.stored)));
+        EXPECT_EQ(logbook.alleVorlagen.getVorlagenNamen(), QStringList { s(c.stored) });
+        EXPECT_EQ(logbook.alleVorlagen.Item(1)->zweck(), s("Zweite"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"buch.rtq"_s);
+        const Result saved = modFiles::saveFile(logbook, path, false);
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        modFiles::LogbookData back;
+        const Result read = modFiles::readLogbookFile(path, back);
+        ASSERT_TRUE(read) << read.message().toStdString();
+        EXPECT_EQ(back.alleVorlagen.getVorlagenNamen(), QStringList { s(c.stored) });
+    }
 }
