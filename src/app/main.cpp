@@ -53,6 +53,8 @@ int main(int argc, char *argv[])
     if (start.action() != StartArguments::Action::Start)
         return start.respond(stdout, stderr);
 
+    // Dates, numbers and calendars in German whatever the environment's locale says.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // Qt's own texts (file dialogs, standard buttons) in German, like the program.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),

@@ -3,6 +3,8 @@
 #include "common/WholeKm.h"
 #include "model/Fahrten.h"
 
+#include <algorithm>
+
 namespace EntryRules {
 
 namespace {
@@ -95,6 +97,42 @@ QString latestDepartureOn(const Fahrten &fahrten, const QString &datum)
             latest = f.abfahrtszeit();
     }
     return latest;
+}
+
+std::optional<AutoTimes> nextAutoTimes(const Fahrten &fahrten, const QString &datum)
+{
+    constexpr int quarter = 15;
+    constexpr int lastArrival = 23 * 60 + 45;
+    auto minutesOf = [](const QString &zeit) -> std::optional<int> {
+        const std::optional<QString> t = normalizedTime(zeit);
+        if (!t)
+            return std::nullopt;
+        return t->left(2).toInt() * 60 + t->mid(3).toInt();
+    };
+    const QDate day = QDate::fromString(datum, QStringLiteral("dd.MM.yyyy"));
+    int departure = quarter;
+    for (const fahrt &f : fahrten) {
+        if (f.abfahrtsdatum() == datum) {
+            if (const auto m = minutesOf(f.abfahrtszeit()))
+                departure = std::max(departure, (*m / quarter + 1) * quarter);
+            const QDate arrives
+                = QDate::fromString(f.ankunftsdatum(), QStringLiteral("dd.MM.yyyy"));
+            if (day.isValid() && arrives > day)
+                return std::nullopt; // the rest of the day is taken
+        }
+        if (f.ankunftsdatum() == datum) {
+            if (const auto m = minutesOf(f.ankunftszeit()))
+                departure = std::max(departure, (*m + quarter - 1) / quarter * quarter);
+        }
+    }
+    if (departure + quarter > lastArrival)
+        return std::nullopt;
+    auto text = [](int minutes) {
+        return QStringLiteral("%1:%2")
+            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    };
+    return AutoTimes { text(departure), text(departure + quarter) };
 }
 
 QString returnTripZweck(const QString &zweck, const QString &zweckAddType)

@@ -35,6 +35,19 @@ QString getNextQuarterHour(const QString &zeit);
 // (dd.MM.yyyy), deleted trips included; "00:00" when there is none.
 QString latestDepartureOn(const Fahrten &fahrten, const QString &datum);
 
+// The times a trip entered without times of day gets on `datum` (dd.MM.yyyy).
+struct AutoTimes
+{
+    QString abfahrtszeit;
+    QString ankunftszeit;
+};
+
+// It departs at the first quarter hour after every departure on that day and not before
+// any arrival on that day, deleted trips included, and arrives a quarter hour later on the
+// same day; a day without trips starts at 00:15. Nothing when the day has no such quarter
+// hour left (never a time past midnight), also when a trip of that day arrives on a later day.
+std::optional<AutoTimes> nextAutoTimes(const Fahrten &fahrten, const QString &datum);
+
 // Purpose of a return trip by the setting zweckAdd ("0" or "": with the suffix,
 // "1": unchanged, anything else: empty).
 QString returnTripZweck(const QString &zweck, const QString &zweckAddType);

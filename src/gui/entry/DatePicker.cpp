@@ -1,6 +1,8 @@
 #include "entry/DatePicker.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -26,8 +28,11 @@ bool complete(int section, const QString &digits)
 DatePicker::DatePicker(QWidget *parent)
     : QDateEdit(parent)
 {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    setLocale(german);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     setCalendarPopup(true);
+    calendarWidget()->setLocale(german);
     connect(this, &QDateEdit::dateChanged, this, [this](QDate d) {
         if (!m_settingByProgram)
             Q_EMIT userChanged(d);
@@ -38,6 +43,7 @@ void DatePicker::setValue(QDate value)
 {
     m_typing = false;
     m_movedOnByItself = false;
+    m_impossible.clear();
     m_settingByProgram = true;
     setDate(value);
     m_settingByProgram = false;
@@ -76,6 +82,7 @@ bool DatePicker::typeKey(const QKeyEvent &key)
     if (plain && text.size() == 1 && text.front() >= u'0' && text.front() <= u'9') {
         if (!m_typing) {
             m_typing = true;
+            m_impossible.clear();
             m_start = date();
             m_digits = {};
             const auto at = std::find(kSections.begin(), kSections.end(), currentSection());
@@ -139,11 +146,8 @@ void DatePicker::showTyped()
         return digits.isEmpty() || n < least ? fallback : n;
     };
     const QString &yearDigits = m_digits[2];
-    int year = m_start.year();
-    if (yearDigits.size() == 4)
-        year = yearDigits.toInt();
-    else if (!m_typing && (yearDigits.size() == 1 || yearDigits.size() == 2))
-        year = 2000 + yearDigits.toInt(); // "15.4.26" when the typing ends early
+    const int year
+        = yearDigits.size() == 4 && yearDigits.toInt() > 0 ? yearDigits.toInt() : m_start.year();
     const int month = std::min(typed(1, m_start.month(), 1), 12);
     const int day = std::min(typed(0, m_start.day(), 1), QDate(year, month, 1).daysInMonth());
     const QDate shown(year, month, day);
@@ -158,5 +162,48 @@ void DatePicker::endTyping()
     if (!m_typing)
         return;
     m_typing = false;
-    showTyped();
+    const QDate typed = typedDate();
+    if (typed.isValid()) {
+        if (typed != date())
+            setDate(typed);
+        return;
+    }
+    m_impossible = typedText();
+    if (m_start != date())
+        setDate(m_start);
+    Q_EMIT impossibleDateTyped();
+}
+
+// The date the typed digits name, sections not typed taken from the date the typing began;
+// invalid when there is no such date in the field's range.
+QDate DatePicker::typedDate() const
+{
+    auto typed = [this](int section, int fallback) {
+        const QString &digits = m_digits[static_cast<size_t>(section)];
+        return digits.isEmpty() ? fallback : digits.toInt();
+    };
+    const QString &yearDigits = m_digits[2];
+    int year = m_start.year();
+    if (yearDigits.size() == 4) {
+        year = yearDigits.toInt();
+    } else if (yearDigits.size() == 2) {
+        const int yy = yearDigits.toInt();
+        year = yy + (yy < 30 ? 2000 : 1900);
+    } else if (!yearDigits.isEmpty()) {
+        return QDate();
+    }
+    const QDate d(year, typed(1, m_start.month()), typed(0, m_start.day()));
+    return d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : QDate();
+}
+
+// The typed date as the user wrote it, sections not typed taken from the starting date.
+QString DatePicker::typedText() const
+{
+    auto part = [this](int section, int fallback, int width) {
+        const QString &digits = m_digits[static_cast<size_t>(section)];
+        return digits.isEmpty() ? QStringLiteral("%1").arg(fallback, width, 10, QLatin1Char('0'))
+                                : digits.rightJustified(width, QLatin1Char('0'));
+    };
+    return part(0, m_start.day(), 2) + QLatin1Char('.') + part(1, m_start.month(), 2)
+        + QLatin1Char('.') + part(2, m_start.year(), static_cast<int>(m_digits[2].size()));
 }

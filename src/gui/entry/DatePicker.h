@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <array>
+#include <utility>
 
 // A calendar date field in the form dd.MM.yyyy with a calendar popup. Dates set by
 // the program through setValue() raise no userChanged(), so handlers react only to
@@ -12,6 +13,10 @@
 // Tab all give the typed date, whatever the field held before. A day or month moves
 // on by itself once complete ("15", "4"); a "." or Tab typed right after that does
 // not skip the next section. Arrow keys, the wheel and the popup work as usual.
+// A typed date that does not exist (31.02., a month 0, a year of one or three digits) is not
+// bent into one: the field goes back to the date it showed before and reports the typed
+// text. Two-digit years read as in a logbook file: 00-29 as 20xx, 30-99 as 19xx.
+// Day and month names are German whatever the environment's locale.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -21,12 +26,19 @@ public:
     QDate value() const { return date(); }
     void setValue(QDate value);
 
+    // The impossible date last typed ("31.02.2026"), empty when none; typing or setValue
+    // clears it, and so does taking it.
+    QString impossibleInput() const { return m_impossible; }
+    QString takeImpossibleInput() { return std::exchange(m_impossible, QString()); }
+
 protected:
     bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 Q_SIGNALS:
     void userChanged(QDate value);
+    // Typing ended with a date that does not exist; see impossibleInput().
+    void impossibleDateTyped();
 
 private:
     bool typeKey(const QKeyEvent &key);
@@ -34,6 +46,8 @@ private:
     void nextSection();
     void showTyped();
     void endTyping();
+    QDate typedDate() const;
+    QString typedText() const;
 
     bool m_settingByProgram = false;
     bool m_movedOnByItself = false;
@@ -43,4 +57,5 @@ private:
     int m_section = 0;
     std::array<QString, 3> m_digits;
     QDate m_start;
+    QString m_impossible;
 };

@@ -1,15 +1,16 @@
 #include "entry/frmEnterFahrt.h"
 
 #include "common/Clock.h"
+#include "common/FileCharacters.h"
 #include "common/Prompter.h"
 #include "entry/DatePicker.h"
 #include "entry/EntryRules.h"
 #include "entry/frmFahrtVorlagen.h"
 #include "model/OpenLogbook.h"
 #include "widgets/BusyCursor.h"
-#include "widgets/NumberKeyFilter.h"
 #include "widgets/modTools.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCollator>
@@ -19,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,7 +204,8 @@ QGroupBox *frmEnterFahrt::buildTripFrame()
 
     entfernung = named(new QLineEdit(trip), "entfernung");
     entfernung->setMaximumWidth(70);
-    NumberKeyFilter::installOn(entfernung);
+    // No key filter: a typed comma, point or letter stays visible and is refused at Ok,
+    // instead of silently making another number ("12,5" -> 125).
     auto *kmRow = new QHBoxLayout;
     kmRow->addWidget(entfernung);
     kmRow->addWidget(label(QStringLiteral("km")));
@@ -278,6 +281,7 @@ void frmEnterFahrt::connectSignals()
     // The combo also "activates" a matching entry when the focus leaves it (opening the
     // drop-down included); only the user's own choice may fill the fields.
     Vorlagen->installEventFilter(this);
+    Vorlagen->lineEdit()->installEventFilter(this);
     connect(Vorlagen, &QComboBox::textActivated, this, [this](const QString &name) {
         if (!m_vorlagenLosingFocus)
             chooseVorlage(name);
@@ -290,6 +294,17 @@ void frmEnterFahrt::connectSignals()
     });
     connect(
         ankunftsdatum, &DatePicker::userChanged, this, [this] { m_ankunftsdatumChanged = true; });
+    // Queued: the field that takes the focus has it by then, and an Ok pressed meanwhile has
+    // reported the date already.
+    for (DatePicker *picker : { abfahrtsdatum, ankunftsdatum, vonDatum, bisDatum }) {
+        connect(
+            picker, &DatePicker::impossibleDateTyped, this,
+            [this, picker] { reportImpossibleDate(picker); }, Qt::QueuedConnection);
+    }
+    modTools::reportCutInput(m_prompter, abfahrtsort, QStringLiteral("Abfahrtsort"));
+    modTools::reportCutInput(m_prompter, ankunftsort, QStringLiteral("Ankunftsort"));
+    modTools::reportCutInput(m_prompter, fahrtzweck, QStringLiteral("Fahrtzweck"));
+    modTools::reportCutInput(m_prompter, entfernung, QStringLiteral("Entfernung"));
 }
 
 bool frmEnterFahrt::eventFilter(QObject *watched, QEvent *event)
@@ -299,7 +314,69 @@ bool frmEnterFahrt::eventFilter(QObject *watched, QEvent *event)
         static_cast<QObject *>(Vorlagen)->event(event);
         return true;
     }
+    if (watched != Vorlagen && watched != Vorlagen->lineEdit())
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel:
+        // A wheel turned over the closed box would choose a template and replace the input.
+        return !Vorlagen->view()->isVisible();
+    case QEvent::MouseButtonPress:
+        showVorlageOfText(); // the list opens at the name shown
+        break;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Chooses and nothing else: the dialog's default button stays unpressed.
+            chooseTypedVorlage();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_F4:
+            showVorlageOfText(); // the keys move on from the name shown
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+// Makes the box's current entry the template whose name is shown, or none.
+void frmEnterFahrt::showVorlageOfText()
+{
+    const QString text = Vorlagen->currentText();
+    const int at = Vorlagen->findText(text);
+    if (at == Vorlagen->currentIndex())
+        return;
+    const QSignalBlocker block(Vorlagen);
+    Vorlagen->setCurrentIndex(at);
+    if (at < 0)
+        Vorlagen->setEditText(text);
+}
+
+// Enter in the template box: the template of the name shown (completed as typed), else one
+// of that name as the file holds it or in other case; an unknown name fills nothing.
+void frmEnterFahrt::chooseTypedVorlage()
+{
+    const QString text = Vorlagen->currentText();
+    int at = Vorlagen->findText(text);
+    if (at < 0)
+        at = Vorlagen->findText(FileCharacters::asStored(text));
+    if (at < 0)
+        at = Vorlagen->findText(text, Qt::MatchFixedString);
+    if (at < 0)
+        return;
+    {
+        const QSignalBlocker block(Vorlagen);
+        Vorlagen->setCurrentIndex(at);
+    }
+    chooseVorlage(Vorlagen->itemText(at));
 }
 
 int frmEnterFahrt::twipsToPixels(int twips) const
@@ -348,8 +425,11 @@ void frmEnterFahrt::fillVorlagenList()
     std::stable_sort(names.begin(), names.end(),
         [&collator](const QString &a, const QString &b) { return collator(a, b); });
     const QString text = Vorlagen->currentText();
+    const QSignalBlocker block(Vorlagen);
     Vorlagen->clear();
     Vorlagen->addItems(names);
+    // Arrow keys and the list go on from the name shown, not from the first entry.
+    Vorlagen->setCurrentIndex(Vorlagen->findText(text));
     Vorlagen->setEditText(text);
 }
 
@@ -362,10 +442,8 @@ void frmEnterFahrt::resetFahrtFields(bool refillVorlagen)
 {
     abfahrtszeit->setEditText(QString());
     ankunftszeit->setEditText(QString());
-    abfahrtsort->clear();
-    ankunftsort->clear();
-    fahrtzweck->clear();
-    entfernung->clear();
+    for (QLineEdit *field : { abfahrtsort, ankunftsort, fahrtzweck, entfernung })
+        modTools::clearToInputLimit(field);
     if (refillVorlagen)
         fillVorlagenList();
     modTools::fillTimeList(abfahrtszeit);
@@ -398,12 +476,15 @@ void frmEnterFahrt::updateTimeVisibility()
     }
 }
 
-void frmEnterFahrt::setNextTimesForDate(const QString &datum)
+bool frmEnterFahrt::setNextTimesForDate(const QString &datum)
 {
-    const QString departure = EntryRules::getNextQuarterHour(
-        EntryRules::latestDepartureOn(m_logbook.alleFahrten, datum));
-    abfahrtszeit->setEditText(departure);
-    ankunftszeit->setEditText(EntryRules::getNextQuarterHour(departure));
+    const std::optional<EntryRules::AutoTimes> times
+        = EntryRules::nextAutoTimes(m_logbook.alleFahrten, datum);
+    if (!times)
+        return false;
+    abfahrtszeit->setEditText(times->abfahrtszeit);
+    ankunftszeit->setEditText(times->ankunftszeit);
+    return true;
 }
 
 void frmEnterFahrt::loadEditFahrt(QString key)
@@ -421,12 +502,13 @@ void frmEnterFahrt::loadEditFahrt(QString key)
                 abfahrtsdatum->setValue(d);
             if (const QDate d = toDate(f->ankunftsdatum()); d.isValid())
                 ankunftsdatum->setValue(d);
-            abfahrtsort->setText(f->abfahrtsort());
+            // Whole, however long: Ok without a change must not store a cut text.
+            modTools::setTextWhole(abfahrtsort, f->abfahrtsort());
             abfahrtszeit->setEditText(f->abfahrtszeit());
-            ankunftsort->setText(f->ankunftsort());
+            modTools::setTextWhole(ankunftsort, f->ankunftsort());
             ankunftszeit->setEditText(f->ankunftszeit());
-            entfernung->setText(f->entfernung());
-            fahrtzweck->setText(f->zweck());
+            modTools::setTextWhole(entfernung, f->entfernung());
+            modTools::setTextWhole(fahrtzweck, f->zweck());
             setPrivat(f->bolPrivat());
         }
     }
@@ -444,10 +526,10 @@ void frmEnterFahrt::chooseVorlage(const QString &name)
     // Copies: the reset below must not see a template that something else changed.
     const FahrtVorlage vorlage = *v;
     resetFahrtFields(false);
-    abfahrtsort->setText(vorlage.abfahrtsort());
-    ankunftsort->setText(vorlage.ankunftsort());
-    fahrtzweck->setText(vorlage.zweck());
-    entfernung->setText(vorlage.entfernung());
+    modTools::setTextWhole(abfahrtsort, vorlage.abfahrtsort());
+    modTools::setTextWhole(ankunftsort, vorlage.ankunftsort());
+    modTools::setTextWhole(fahrtzweck, vorlage.zweck());
+    modTools::setTextWhole(entfernung, vorlage.entfernung());
     setPrivat(vorlage.bolPrivat());
     if (OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime)) {
         abfahrtszeit->setEditText(QStringLiteral("00:15"));
@@ -473,6 +555,8 @@ void frmEnterFahrt::openAppSettings()
 
 bool frmEnterFahrt::checkFahrtInput(bool isMulti)
 {
+    if (!checkTypedDates())
+        return false;
     if (!optPrivat[0]->isChecked() && !optPrivat[1]->isChecked()) {
         modTools::showInputError(m_prompter,
             QStringLiteral("Bitte wählen Sie aus, ob es sich um eine private oder\r\n"
@@ -528,6 +612,31 @@ bool frmEnterFahrt::confirmStorableInput()
             { QStringLiteral("Fahrtzweck"), fahrtzweck } });
 }
 
+// A date typed that does not exist is reported once, and the focus goes back to its field.
+bool frmEnterFahrt::checkTypedDates()
+{
+    for (DatePicker *picker : { abfahrtsdatum, ankunftsdatum, vonDatum, bisDatum }) {
+        if (!picker->impossibleInput().isEmpty()) {
+            reportImpossibleDate(picker);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmEnterFahrt::reportImpossibleDate(DatePicker *picker)
+{
+    const QString typed = picker->takeImpossibleInput();
+    if (typed.isEmpty())
+        return;
+    modTools::showInputError(m_prompter,
+        QStringLiteral("Das Datum \u201E%1\u201C gibt es nicht.\r\n\r\n"
+                       "Bitte geben Sie ein gültiges Datum in der Form TT.MM.JJJJ an.")
+            .arg(typed));
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+}
+
 bool frmEnterFahrt::storeRefused(const QString &error)
 {
     m_prompter.message(
@@ -537,8 +646,23 @@ bool frmEnterFahrt::storeRefused(const QString &error)
 
 bool frmEnterFahrt::saveFahrt(bool keepOpen)
 {
-    if (OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime))
-        setNextTimesForDate(EntryRules::dateText(abfahrtsdatum->value()));
+    if (!checkTypedDates())
+        return false;
+    if (OpenLogbook::isOn(m_logbook.settingsSuppressEnterTime)) {
+        const QString datum = EntryRules::dateText(abfahrtsdatum->value());
+        if (!setNextTimesForDate(datum)) {
+            // The time fields are hidden: say that the times are the program's.
+            modTools::showInputError(m_prompter,
+                QStringLiteral("Am %1 ist keine weitere Fahrt mehr möglich: Die Uhrzeiten werden "
+                               "automatisch vergeben, und nach der letzten Fahrt dieses Tages "
+                               "bleibt bis Mitternacht keine Viertelstunde mehr frei.\r\n\r\n"
+                               "Bitte wählen Sie einen anderen Tag, oder lassen Sie die Uhrzeit "
+                               "anzeigen und geben Sie sie selbst an.")
+                    .arg(datum));
+            abfahrtsdatum->setFocus();
+            return false;
+        }
+    }
     if (!checkFahrtInput(false) || !confirmStorableInput())
         return false;
 
@@ -573,14 +697,14 @@ bool frmEnterFahrt::saveWithReturnTrip()
     if (!saveFahrt(true))
         return false;
 
-    abfahrtsort->setText(outAnkunftsort);
-    ankunftsort->setText(outAbfahrtsort);
+    modTools::setTextWhole(abfahrtsort, outAnkunftsort);
+    modTools::setTextWhole(ankunftsort, outAbfahrtsort);
     abfahrtsdatum->setValue(outAnkunftsdatum);
     ankunftsdatum->setValue(outAnkunftsdatum);
     abfahrtszeit->setEditText(outAnkunftszeit);
     ankunftszeit->setEditText(outAnkunftszeit);
-    entfernung->setText(outEntfernung);
-    fahrtzweck->setText(
+    modTools::setTextWhole(entfernung, outEntfernung);
+    modTools::setTextWhole(fahrtzweck,
         EntryRules::returnTripZweck(outZweck, m_logbook.settingsNewRueckfahrtAddZweckType));
     return true;
 }
@@ -601,14 +725,9 @@ int frmEnterFahrt::createFahrten()
             EntryRules::seriesDays(vonDatum->value(), bisDatum->value(), ticked)) {
             m_currD = day;
             const QString datum = EntryRules::dateText(day);
-            if (autoTimes) {
-                setNextTimesForDate(datum);
-                // After a trip departing 23:15 or later the day has no quarter hour left.
-                if (!EntryRules::departureBeforeArrival(
-                        day, abfahrtszeit->currentText(), day, ankunftszeit->currentText())) {
-                    fullDays.append(datum);
-                    continue;
-                }
+            if (autoTimes && !setNextTimesForDate(datum)) {
+                fullDays.append(datum);
+                continue;
             }
             const Result added = m_logbook.alleFahrten.Add(datum, abfahrtszeit->currentText(),
                 datum, ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(),

@@ -59,7 +59,8 @@ public:
     bool checkFahrtInput(bool isMulti);
     void resetFahrtFields(bool refillVorlagen);
     void updateTimeVisibility();
-    void setNextTimesForDate(const QString &datum);
+    // False, and the time fields unchanged, when the day has no automatic times left.
+    bool setNextTimesForDate(const QString &datum);
 
     bool isMulti() const { return m_isMulti; }
     bool ankunftsdatumChanged() const { return m_ankunftsdatumChanged; }
@@ -80,6 +81,10 @@ private:
     void setNoTimeCaption(const QString &caption);
     void setPrivat(bool privat);
     bool storeRefused(const QString &error);
+    bool checkTypedDates();
+    void reportImpossibleDate(DatePicker *picker);
+    void chooseTypedVorlage();
+    void showVorlageOfText();
     bool confirmStorableInput();
     void resetOnUnload();
     int twipsToPixels(int twips) const;

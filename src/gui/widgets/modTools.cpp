@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLocale>
 
 namespace modTools {
 
@@ -53,6 +54,10 @@ bool checkTextWholeNumber(Prompter &prompter, QLineEdit *field, const QString &m
 
 bool checkDistanceLimit(Prompter &prompter, QLineEdit *field)
 {
+    if (field->text().trimmed().startsWith(QLatin1Char('-')))
+        return refuse(prompter, field,
+            QStringLiteral("Die Entfernung einer Fahrt kann nicht negativ sein.\r\n\r\n"
+                           "Bitte korrigieren Sie die Entfernung."));
     return EntryRules::withinDistanceLimit(field->text())
         || refuse(prompter, field,
             QStringLiteral("Die Entfernung einer Fahrt darf höchstens %1 km betragen.\r\n\r\n"
@@ -122,6 +127,30 @@ bool checkWeekdaySelected(
             return true;
     }
     return refuse(prompter, nullptr, message);
+}
+
+void setTextWhole(QLineEdit *field, const QString &text)
+{
+    if (text.size() > field->maxLength())
+        field->setMaxLength(static_cast<int>(text.size()));
+    field->setText(text);
+}
+
+void clearToInputLimit(QLineEdit *field)
+{
+    field->clear();
+    field->setMaxLength(kInputLimit);
+}
+
+void reportCutInput(Prompter &prompter, QLineEdit *field, const QString &label)
+{
+    QObject::connect(field, &QLineEdit::inputRejected, field, [&prompter, field, label] {
+        showInputError(prompter,
+            QStringLiteral("Das Feld %1 kann höchstens %2 Zeichen aufnehmen; was darüber hinaus "
+                           "eingefügt oder getippt wurde, ist nicht übernommen worden.")
+                .arg(label,
+                    QLocale(QLocale::German, QLocale::Germany).toString(field->maxLength())));
+    });
 }
 
 bool isNumberKey(int charCode)

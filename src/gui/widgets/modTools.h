@@ -25,7 +25,7 @@ bool checkComboNotEmpty(Prompter &prompter, QComboBox *combo, const QString &mes
 bool checkTextNumeric(Prompter &prompter, QLineEdit *field, const QString &message);
 // An optional sign and digits only. Focus goes to the field on failure.
 bool checkTextWholeNumber(Prompter &prompter, QLineEdit *field, const QString &message);
-// A whole number of at most WholeKm::kMaxDistance kilometres either way. Focus goes to
+// A whole number, not negative, of at most WholeKm::kMaxDistance kilometres. Focus goes to
 // the field on failure.
 bool checkDistanceLimit(Prompter &prompter, QLineEdit *field);
 
@@ -47,6 +47,16 @@ bool checkWeekdaySelected(
 // names them and what they become, and asks whether to store anyway. On No the focus
 // goes to that field and false is returned. `fields` pairs each label with its field.
 bool confirmStorable(Prompter &prompter, const QList<QPair<QString, QLineEdit *>> &fields);
+
+// What the user may type or paste into a text field at most.
+inline constexpr int kInputLimit = 32767;
+// Sets the text whole, however long (a trip of another program): the field's limit grows.
+void setTextWhole(QLineEdit *field, const QString &text);
+// Empties the field and gives it the input limit again.
+void clearToInputLimit(QLineEdit *field);
+// From now on, says so when typing or pasting into the field is cut at its limit.
+// `prompter` must outlive the field.
+void reportCutInput(Prompter &prompter, QLineEdit *field, const QString &label);
 
 // Key filter of number fields: backspace (8), the digits and ":" (48..58).
 bool isNumberKey(int charCode);

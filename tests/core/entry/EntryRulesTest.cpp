@@ -139,3 +139,53 @@ TEST(EntryRules, SeriesDaysFollowTheTickedWeekdays)
     friday[5] = true;
     EXPECT_TRUE(seriesDays(QDate(2008, 3, 3), QDate(2008, 3, 4), friday).isEmpty());
 }
+
+TEST(EntryRules, AutomaticTimesTakeTheNextFreeQuarterHourOfTheDayOrNone)
+{
+    const QString day = QStringLiteral("03.03.2008");
+    const QString next = QStringLiteral("04.03.2008");
+    struct Trip
+    {
+        const char *von, *bis;
+        QString ankunftsdatum;
+    };
+    const struct
+    {
+        const char *name;
+        QList<Trip> trips; // all departing on `day`
+        const char *expected; // "hh:mm-hh:mm", or "" for a full day
+    } cases[] = {
+        { "no trip", {}, "00:15-00:30" },
+        { "after 00:15", { { "00:15", "00:30", day } }, "00:30-00:45" },
+        { "not before an arrival", { { "08:00", "10:05", day } }, "10:15-10:30" },
+        { "minutes that are no quarter", { { "10:10", "10:12", day } }, "10:15-10:30" },
+        { "the last slot", { { "23:15", "23:30", day } }, "23:30-23:45" },
+        { "arrival after the last slot", { { "23:15", "23:50", day } }, "" },
+        { "departure 23:30", { { "23:30", "23:40", day } }, "" },
+        { "departure 23:45", { { "23:45", "23:50", day } }, "" },
+        { "arrives the next day", { { "10:00", "01:00", next } }, "" },
+    };
+    for (const auto &c : cases) {
+        Fahrten f;
+        for (const Trip &t : c.trips) {
+            f.Add(day, QString::fromUtf8(t.von), t.ankunftsdatum, QString::fromUtf8(t.bis), {}, {},
+                {}, QStringLiteral("1"), false, {});
+        }
+        const auto times = nextAutoTimes(f, day);
+        EXPECT_EQ(times ? times->abfahrtszeit + u'-' + times->ankunftszeit : QString(),
+            QString::fromUtf8(c.expected))
+            << c.name;
+    }
+
+    // A deleted trip counts; a trip arriving from the day before holds its arrival.
+    Fahrten f;
+    f.Add(day, QStringLiteral("23:30"), day, QStringLiteral("23:45"), {}, {}, {},
+        QStringLiteral("1"), false, {});
+    f.Remove(QStringLiteral("1"));
+    EXPECT_FALSE(nextAutoTimes(f, day));
+    f.Add(day, QStringLiteral("22:00"), next, QStringLiteral("06:50"), {}, {}, {},
+        QStringLiteral("1"), false, {});
+    const auto times = nextAutoTimes(f, next);
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->abfahrtszeit, QStringLiteral("07:00"));
+}

@@ -3,10 +3,16 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 
 namespace {
@@ -39,8 +45,7 @@ TEST_F(EntryFixture, NewTripTypedAndStoredKeepsTheDialogOpenForTheNext)
     QTest::keyClicks(abfahrtsort(*dlg), s("Berlin"));
     QTest::keyClicks(ankunftsort(*dlg), s("Potsdam"));
     QTest::keyClicks(fahrtzweck(*dlg), s("Kunde"));
-    QTest::keyClicks(entfernung(*dlg), s("4a2,-")); // the key filter lets the digits through
-    EXPECT_EQ(entfernung(*dlg)->text(), s("42"));
+    QTest::keyClicks(entfernung(*dlg), s("42"));
     ankunftszeit(*dlg)->lineEdit()->selectAll();
     QTest::keyClicks(ankunftszeit(*dlg)->lineEdit(), s("10:30"));
     abfahrtsdatum(*dlg)->setDate(day(5)); // as the user: the arrival follows
@@ -454,14 +459,17 @@ TEST_F(EntryFixture, SuppressedTimeEntryGivesTheNextFreeQuarterHours)
     EXPECT_EQ(second->ankunftszeit(), s("00:45"));
     EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("00:15")); // reset again for the next trip
 
-    // 23:15 is the latest: 23:30 to 00:00 on one day cannot be stored.
+    // After 23:15 the last quarter hour of the day is left, and then none.
     addTrip(s("04.03.2008"), s("23:15"), s("23:30"));
     abfahrtsdatum(*dlg)->setDate(day(4));
     fillValidTrip(*dlg);
+    ASSERT_TRUE(dlg->saveFahrt(false));
+    EXPECT_EQ(logbook.alleFahrten.Item(4)->abfahrtszeit(), s("23:30"));
+    EXPECT_EQ(logbook.alleFahrten.Item(4)->ankunftszeit(), s("23:45"));
+    fillValidTrip(*dlg);
     EXPECT_FALSE(dlg->saveFahrt(false));
     EXPECT_EQ(prompter.count(), 1);
-    EXPECT_EQ(abfahrtszeit(*dlg)->currentText(), s("23:30"));
-    EXPECT_EQ(ankunftszeit(*dlg)->currentText(), s("00:00"));
+    EXPECT_EQ(logbook.alleFahrten.Count(), 4);
 }
 
 TEST_F(EntryFixture, SeriesWithSuppressedTimesStepsPerDay)
@@ -699,8 +707,8 @@ TEST_F(EntryFixture, TemplateFillsOnlyWhenChosenNotOnFocusChanges)
 TEST_F(EntryFixture, SeriesWithSuppressedTimesSkipsADayWithoutAQuarterHourLeft)
 {
     logbook.settingsSuppressEnterTime = s("true");
-    addTrip(s("04.03.2008"), s("23:15"), s("23:30"));
-    addTrip(s("06.03.2008"), s("23:15"), s("23:50"));
+    addTrip(s("04.03.2008"), s("23:30"), s("23:40"));
+    addTrip(s("06.03.2008"), s("23:15"), s("23:50")); // arrives after the last quarter hour
     auto dlg = open({}, true);
     QTest::mouseClick(optPrivat(*dlg, 1), Qt::LeftButton);
     QTest::keyClicks(abfahrtsort(*dlg), s("A"));
@@ -729,6 +737,7 @@ TEST_F(EntryFixture, SeriesWithSuppressedTimesSkipsADayWithoutAQuarterHourLeft)
     EXPECT_FALSE(dlg->isVisible());
 
     // Only full days: nothing is created and the dialog stays open.
+    prompter.clear();
     auto again = open({}, true);
     fillValidTrip(*again);
     vonDatum(*again)->setDate(day(4));
@@ -803,6 +812,11 @@ TEST_F(EntryFixture, DepartureDateTypedInEveryUsualForm)
         { jan31, s("28.02.2027"), QDate(2027, 2, 28) },
         { jan31, s("30.4.2026"), QDate(2026, 4, 30) },
         { QDate(2028, 2, 29), s("01.03.2027"), QDate(2027, 3, 1) },
+        // Two-digit years as a logbook file reads them; the "." ends the typing.
+        { dec13, s("15.04.99."), QDate(1999, 4, 15) },
+        { dec13, s("15.4.30."), QDate(1930, 4, 15) },
+        { dec13, s("15.4.29."), QDate(2029, 4, 15) },
+        { dec13, s("1.1.00."), QDate(2000, 1, 1) },
     };
     for (const Typed &c : cases) {
         SCOPED_TRACE((c.before.toString(u"dd.MM.yyyy"_s) + u' ' + c.keys).toStdString());
@@ -881,5 +895,268 @@ TEST_F(EntryFixture, CharactersTheFileCannotHoldAreNamedBeforeStoring)
         s("Das Zeichen „ÿ“ im Feld Fahrtzweck kann in einer Rutavodatei nicht gespeichert "
           "werden und wird durch „\"“ ersetzt.\r\n\r\nTrotzdem speichern?"));
     ASSERT_EQ(logbook.alleFahrten.Count(), 1);
-    EXPECT_EQ(logbook.alleFahrten.Item(1)->zweck(), s("Café ÿ"));
+    // The trip holds at once what the file will hold: list, printout and check value agree.
+    EXPECT_EQ(logbook.alleFahrten.Item(1)->zweck(), s("Café \""));
+}
+
+// Four templates told apart by their departure place and distance.
+static void addFourTemplates(OpenLogbook &logbook)
+{
+    const char *const names[] = { "Aaa Neu", "Bbb", "Büro", "Kunde Alpha" };
+    for (int i = 0; i < 4; ++i) {
+        logbook.alleVorlagen.Add(QString::fromUtf8(names[i]), u"Von %1"_s.arg(i), u"Nach"_s,
+            u"Besuch"_s, QString::number(10 + i), false);
+    }
+}
+
+TEST_F(EntryFixture, EnterInTheTemplateBoxChoosesAndStoresNothing)
+{
+    addFourTemplates(logbook);
+    const struct
+    {
+        const char *typed;
+        int chosen;
+    } cases[] = { { "Aaa Neu", 0 }, { "Bbb", 1 }, { "Büro", 2 }, { "Kun", 3 } };
+    for (const char *suppressed : { "false", "true" }) {
+        logbook.settingsSuppressEnterTime = s(suppressed);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " suppressed " + suppressed);
+            prompter.clear();
+            auto dlg = open();
+            QTest::mouseClick(Vorlagen(*dlg)->lineEdit(), Qt::LeftButton);
+            QWidget *box = QApplication::focusWidget(); // the box takes the keys for its text
+            ASSERT_TRUE(box == Vorlagen(*dlg) || box == Vorlagen(*dlg)->lineEdit());
+            typeText(box, s(c.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(abfahrtsort(*dlg)->text(), u"Von %1"_s.arg(c.chosen));
+            EXPECT_EQ(entfernung(*dlg)->text(), QString::number(10 + c.chosen));
+            EXPECT_EQ(prompter.count(), 0);
+            EXPECT_EQ(logbook.alleFahrten.Count(), 0);
+            EXPECT_TRUE(dlg->isVisible());
+        }
+    }
+}
+
+TEST_F(EntryFixture, TemplateBoxWheelNeverChoosesAndKeysStartFromTheNameShown)
+{
+    addFourTemplates(logbook);
+    auto dlg = open();
+    QComboBox *combo = Vorlagen(*dlg);
+    QLineEdit *box = combo->lineEdit();
+    QTest::keyClicks(abfahrtsort(*dlg), s("Getippt"));
+    const QPointF at = QPointF(box->rect().center());
+    // The wheel goes to the widget under the mouse, the box's text field.
+    for (int delta : { -120, 120, -120 }) {
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Getippt"));
+    EXPECT_EQ(entfernung(*dlg)->text(), QString());
+
+    // "Büro" chosen and its trip stored: the box still shows "Büro", and the keys go on from it.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys == combo || keys == box);
+    typeText(keys, s("Büro"));
+    QTest::keyClick(keys, Qt::Key_Return);
+    ankunftszeit(*dlg)->lineEdit()->selectAll();
+    QTest::keyClicks(ankunftszeit(*dlg)->lineEdit(), s("10:30"));
+    QTest::mouseClick(ok(*dlg), Qt::LeftButton);
+    ASSERT_EQ(logbook.alleFahrten.Count(), 1);
+    EXPECT_EQ(combo->currentText(), s("Büro"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(keys, Qt::Key_Down);
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Von 3"));
+    EXPECT_EQ(combo->currentText(), s("Kunde Alpha"));
+    QTest::keyClick(keys, Qt::Key_Up);
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Von 2"));
+
+    // A name typed, not chosen: Up goes on from that name.
+    box->selectAll();
+    typeText(keys, s("Kunde Alpha"));
+    QTest::keyClick(keys, Qt::Key_Up);
+    EXPECT_EQ(abfahrtsort(*dlg)->text(), s("Von 2"));
+    EXPECT_EQ(combo->currentText(), s("Büro"));
+
+    // The list opens at the name shown.
+    box->selectAll();
+    typeText(keys, s("Bbb"));
+    QTest::keyClick(keys, Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+    EXPECT_EQ(combo->view()->currentIndex().row(), combo->findText(s("Bbb")));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+}
+
+TEST_F(EntryFixture, AutomaticTimesNeverPassMidnight)
+{
+    logbook.settingsSuppressEnterTime = s("true");
+    addTrip(s("03.03.2008"), s("23:30"), s("23:40"));
+    addTrip(s("04.03.2008"), s("23:45"), s("23:55"));
+    for (int run = 0; run < 2; ++run) {
+        prompter.clear();
+        auto dlg = open({}, true);
+        fillValidTrip(*dlg);
+        vonDatum(*dlg)->setDate(day(3));
+        bisDatum(*dlg)->setDate(day(5));
+        for (size_t weekday : { 1, 2, 3 })
+            QTest::keyClick(Check1(*dlg, weekday), Qt::Key_Space);
+        QTest::mouseClick(createFahrtenButton(*dlg), Qt::LeftButton);
+        ASSERT_EQ(logbook.alleFahrten.Count(), 3 + run);
+        ASSERT_EQ(prompter.count(), 1);
+        EXPECT_EQ(prompter.last().text,
+            s("Es wurden insgesamt 1 Fahrten für den angegebenen Zeitraum erstellt.\r\n\r\n"
+              "An diesen Tagen ist nach der letzten Fahrt keine weitere Fahrt mehr möglich, für "
+              "sie wurde keine Fahrt erstellt: 03.03.2008, 04.03.2008"));
+    }
+    EXPECT_EQ(logbook.alleFahrten.Item(3)->abfahrtsdatum(), s("05.03.2008"));
+    EXPECT_EQ(logbook.alleFahrten.Item(4)->abfahrtsdatum(), s("05.03.2008"));
+    EXPECT_EQ(logbook.alleFahrten.Item(4)->abfahrtszeit(), s("00:30"));
+    EXPECT_EQ(logbook.alleFahrten.Item(4)->ankunftszeit(), s("00:45"));
+
+    // A single trip on a full day: the message names the day and the automatic times.
+    prompter.clear();
+    auto dlg = open();
+    fillValidTrip(*dlg);
+    QTest::mouseClick(ok(*dlg), Qt::LeftButton);
+    expectInputError(
+        s("Am 03.03.2008 ist keine weitere Fahrt mehr möglich: Die Uhrzeiten werden automatisch "
+          "vergeben, und nach der letzten Fahrt dieses Tages bleibt bis Mitternacht keine "
+          "Viertelstunde mehr frei.\r\n\r\nBitte wählen Sie einen anderen Tag, oder lassen Sie "
+          "die Uhrzeit anzeigen und geben Sie sie selbst an."));
+    EXPECT_EQ(logbook.alleFahrten.Count(), 4);
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(EntryFixture, DistanceIsStoredAsTypedOrRefused)
+{
+    const QString wholeNumber = s("Bitte geben Sie als Wert für die Entfernung eine ganze Zahl "
+                                  "ohne Kommastellen an.");
+    const QString negative = s("Die Entfernung einer Fahrt kann nicht negativ sein.\r\n\r\n"
+                               "Bitte korrigieren Sie die Entfernung.");
+    const struct
+    {
+        const char *typed;
+        QString message; // empty: stored
+    } cases[] = {
+        { "12,5", wholeNumber },
+        { "12.5", wholeNumber },
+        { "1e3", wholeNumber },
+        { "-5", negative },
+        { "42", {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.clear();
+        const int before = logbook.alleFahrten.Count();
+        auto dlg = open();
+        fillValidTrip(*dlg);
+        entfernung(*dlg)->clear();
+        QTest::keyClicks(entfernung(*dlg), s(c.typed));
+        EXPECT_EQ(entfernung(*dlg)->text(), s(c.typed));
+        QTest::keyClick(entfernung(*dlg), Qt::Key_Return);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(prompter.count(), 0);
+            ASSERT_EQ(logbook.alleFahrten.Count(), before + 1);
+            EXPECT_EQ(logbook.alleFahrten.Item(before + 1)->entfernung(), s(c.typed));
+        } else {
+            expectInputError(c.message);
+            EXPECT_EQ(logbook.alleFahrten.Count(), before);
+            EXPECT_TRUE(entfernung(*dlg)->hasFocus());
+        }
+    }
+
+    // Pasted, too.
+    prompter.clear();
+    auto dlg = open();
+    fillValidTrip(*dlg);
+    entfernung(*dlg)->clear();
+    entfernung(*dlg)->setFocus();
+    QGuiApplication::clipboard()->setText(s("-5"));
+    QTest::keyClick(entfernung(*dlg), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(entfernung(*dlg)->text(), s("-5"));
+    QTest::keyClick(entfernung(*dlg), Qt::Key_Return);
+    expectInputError(negative);
+}
+
+TEST_F(EntryFixture, ImpossibleDateIsRefusedAndKeepsTheFocus)
+{
+    const struct
+    {
+        const char *keys;
+        const char *named;
+        Qt::Key end; // Return presses "&Ok"; Tab leaves the field
+    } cases[] = {
+        { "31.02.2026", "31.02.2026", Qt::Key_Return },
+        { "31.02.2026", "31.02.2026", Qt::Key_Tab },
+        { "29.02.2027", "29.02.2027", Qt::Key_Return },
+        { "00.00.0000", "00.00.0000", Qt::Key_Return },
+        { "31.4.26", "31.04.26", Qt::Key_Return },
+        { "15.04.202", "15.04.202", Qt::Key_Tab },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.end == Qt::Key_Tab ? " Tab" : " Return"));
+        prompter.clear();
+        auto dlg = open();
+        fillValidTrip(*dlg);
+        QTest::mouseClick(optPrivat(*dlg, 1), Qt::LeftButton);
+        QTest::keyClick(optPrivat(*dlg, 1), Qt::Key_Tab);
+        ASSERT_TRUE(abfahrtsdatum(*dlg)->hasFocus());
+        QTest::keyClicks(abfahrtsdatum(*dlg), s(c.keys));
+        QTest::keyClick(abfahrtsdatum(*dlg), c.end);
+        QTest::qWait(0); // a report left for the event loop
+        expectInputError(s("Das Datum „%1“ gibt es nicht.\r\n\r\n"
+                           "Bitte geben Sie ein gültiges Datum in der Form TT.MM.JJJJ an.")
+                             .arg(s(c.named)));
+        EXPECT_TRUE(abfahrtsdatum(*dlg)->hasFocus());
+        EXPECT_EQ(abfahrtsdatum(*dlg)->value(), day(3));
+        EXPECT_EQ(ankunftsdatum(*dlg)->value(), day(3));
+        EXPECT_EQ(logbook.alleFahrten.Count(), 0);
+    }
+}
+
+TEST_F(EntryFixture, CalendarIsGermanWhateverTheLocale)
+{
+    struct DefaultLocale
+    {
+        QLocale before;
+        ~DefaultLocale() { QLocale::setDefault(before); }
+    } restore;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto dlg = open();
+    DatePicker *picker = abfahrtsdatum(*dlg);
+    QTest::mouseClick(
+        picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+    QCalendarWidget *calendar = picker->calendarWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }));
+    const auto *month = calendar->findChild<QToolButton *>(u"qt_calendar_monthbutton"_s);
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), s("März"));
+    const auto *days = calendar->findChild<QTableView *>(u"qt_calendar_calendarview"_s);
+    ASSERT_NE(days, nullptr);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(
+        days->model()->index(0, 1).data().toString(), german.dayName(1, QLocale::ShortFormat));
+    QTest::keyClick(calendar, Qt::Key_Escape);
+}
+
+TEST_F(EntryFixture, LongTextsOfAnotherProgramStayWholeAndACutPasteIsNamed)
+{
+    const QString longText(40000, u'x');
+    TripBuilder { .from = longText, .purpose = longText }.add(logbook);
+    auto dlg = open(logbook.alleFahrten.Item(1)->fahrtID());
+    EXPECT_EQ(fahrtzweck(*dlg)->text().size(), 40000);
+    QTest::mouseClick(ok(*dlg), Qt::LeftButton); // nothing touched
+    EXPECT_EQ(prompter.count(), 0);
+    ASSERT_EQ(logbook.alleFahrten.Count(), 2);
+    EXPECT_EQ(logbook.alleFahrten.Item(2)->zweck(), longText);
+    EXPECT_EQ(logbook.alleFahrten.Item(2)->abfahrtsort(), longText);
+
+    auto fresh = open();
+    fahrtzweck(*fresh)->setFocus();
+    QGuiApplication::clipboard()->setText(longText);
+    QTest::keyClick(fahrtzweck(*fresh), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(fahrtzweck(*fresh)->text().size(), 32767);
+    expectInputError(s("Das Feld Fahrtzweck kann höchstens 32.767 Zeichen aufnehmen; was darüber "
+                       "hinaus eingefügt oder getippt wurde, ist nicht übernommen worden."));
 }
