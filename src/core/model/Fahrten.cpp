@@ -1,7 +1,6 @@
 #include "model/Fahrten.h"
 
 #include "common/Clock.h"
-#include "common/FileCharacters.h"
 #include "model/LogbookListener.h"
 
 #include <algorithm>
@@ -93,21 +92,18 @@ Result Fahrten::Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
         }
     }
 
-    // The trip holds at once what its file will hold, so that list, printout and check
-    // value never show a character the file replaces.
-    using FileCharacters::asStored;
     fahrt f;
     f.setFahrtID(newID);
-    f.setAbfahrtsdatum(asStored(abfahrtsdatum));
-    f.setAnkunftsdatum(asStored(ankunftsdatum));
-    f.setAbfahrtszeit(asStored(abfahrtszeit));
-    f.setAnkunftszeit(asStored(ankunftszeit));
-    f.setAbfahrtsort(asStored(abfahrtsort));
-    f.setAnkunftsort(asStored(ankunftsort));
-    f.setZweck(asStored(zweck));
+    f.setAbfahrtsdatum(abfahrtsdatum);
+    f.setAnkunftsdatum(ankunftsdatum);
+    f.setAbfahrtszeit(abfahrtszeit);
+    f.setAnkunftszeit(ankunftszeit);
+    f.setAbfahrtsort(abfahrtsort);
+    f.setAnkunftsort(ankunftsort);
+    f.setZweck(zweck);
     f.setBolPrivat(bolPrivat);
-    f.setEntfernung(asStored(entfernung));
-    f.setSortString(getSortableStringForDate(f.abfahrtsdatum(), f.abfahrtszeit()));
+    f.setEntfernung(entfernung);
+    f.setSortString(getSortableStringForDate(abfahrtsdatum, abfahrtszeit));
     f.setBolIsDeleted(false);
     f.setErfasstStamp(moment);
 

@@ -30,8 +30,7 @@ public:
     const Clock *clock() const { return m_clock; }
 
     // Stores a new trip as the next number. When `oldID` names a trip (an edit), that trip is
-    // flagged deleted at the same moment. The texts are stored as the file gives them back
-    // (FileCharacters::asStored). A refusal changes nothing.
+    // flagged deleted at the same moment. A refusal changes nothing.
     Result Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
         const QString &ankunftsdatum, const QString &ankunftszeit, const QString &abfahrtsort,
         const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat,

@@ -669,10 +669,14 @@ bool frmEnterFahrt::saveFahrt(bool keepOpen)
     // An edit closes the dialog once the trip it replaces is flagged deleted.
     const bool replacing = !m_logbook.editFahrtKey.isEmpty()
         && m_logbook.alleFahrten.fahrtExists(m_logbook.editFahrtKey);
+    // The user agreed to the replacements: the trip holds at once what its file will hold,
+    // so that list, printout and check value never show a character the file replaces.
+    using FileCharacters::asStored;
     const Result added = m_logbook.alleFahrten.Add(EntryRules::dateText(abfahrtsdatum->value()),
-        abfahrtszeit->currentText(), EntryRules::dateText(ankunftsdatum->value()),
-        ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(), fahrtzweck->text(),
-        entfernung->text(), optPrivat[0]->isChecked(), m_logbook.editFahrtKey);
+        asStored(abfahrtszeit->currentText()), EntryRules::dateText(ankunftsdatum->value()),
+        asStored(ankunftszeit->currentText()), asStored(abfahrtsort->text()),
+        asStored(ankunftsort->text()), asStored(fahrtzweck->text()), asStored(entfernung->text()),
+        optPrivat[0]->isChecked(), m_logbook.editFahrtKey);
     if (!added)
         return storeRefused(added.message());
     m_logbook.globalHasChanged = true;
@@ -729,9 +733,11 @@ int frmEnterFahrt::createFahrten()
                 fullDays.append(datum);
                 continue;
             }
+            using FileCharacters::asStored;
             const Result added = m_logbook.alleFahrten.Add(datum, abfahrtszeit->currentText(),
-                datum, ankunftszeit->currentText(), abfahrtsort->text(), ankunftsort->text(),
-                fahrtzweck->text(), entfernung->text(), optPrivat[0]->isChecked(), QString());
+                datum, ankunftszeit->currentText(), asStored(abfahrtsort->text()),
+                asStored(ankunftsort->text()), asStored(fahrtzweck->text()),
+                asStored(entfernung->text()), optPrivat[0]->isChecked(), QString());
             if (!added) {
                 // Trips created so far stay; the dialog stays open with its fields.
                 storeRefused(added.message());
