@@ -6,7 +6,6 @@
 #include "common/Clock.h"
 #include "export/exportFahrten.h"
 #include "model/OpenLogbook.h"
-#include "proof/ChainFollower.h"
 #include "proof/PlausibilityCheck.h"
 #include "proof/TripChain.h"
 #include "storage/modCrypt.h"
@@ -153,9 +152,8 @@ void BM_loadChecked(benchmark::State &state)
     Fixture &f = fixture(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         OpenLogbook lb;
-        ChainFollower follower;
-        const Result r = modFiles::loadFile(lb, f.logbookPath, true, nullptr, &follower);
-        const TripChain::State chain = follower.state(lb.alleFahrten);
+        const Result r = modFiles::loadFile(lb, f.logbookPath, true, nullptr);
+        const TripChain::State chain = TripChain::checkAtOpen(lb);
         if (!r.ok() || !chain.intact() || chain.tripsWithoutValue != 0)
             state.SkipWithError("load or chain failed");
         benchmark::DoNotOptimize(chain.head);
@@ -168,10 +166,8 @@ void BM_verify(benchmark::State &state)
     Fixture &f = fixture(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         modFiles::LogbookData data;
-        ChainFollower chain;
-        const Result r = modFiles::readLogbookFile(f.logbookPath, data, chain);
-        const PlausibilityCheck check(
-            data.alleFahrten, data.dieEinstellungen, chain.state(data.alleFahrten));
+        const Result r = modFiles::readLogbookFile(f.logbookPath, data);
+        const PlausibilityCheck check(data.alleFahrten, data.dieEinstellungen);
         if (!r.ok() || check.exitStatus() == 3)
             state.SkipWithError("verify failed");
         benchmark::DoNotOptimize(check.findings().size());

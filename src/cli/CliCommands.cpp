@@ -4,7 +4,6 @@
 #include "export/exportFahrten.h"
 #include "import/ImportFile.h"
 #include "import/KnownPlaces.h"
-#include "proof/ChainFollower.h"
 #include "proof/PlausibilityCheck.h"
 #include "proof/PlausibilityReport.h"
 #include "storage/FileTools.h"
@@ -159,13 +158,11 @@ int verify(const QStringList &args, std::FILE *out, std::FILE *err)
         return badArguments(err, u"verify erwartet eine Datei und wahlweise --fingerprint."_s);
 
     modFiles::LogbookData data;
-    ChainFollower chain;
-    if (const Result r = modFiles::readLogbookFile(file, data, chain); !r.ok()) {
+    if (const Result r = modFiles::readLogbookFile(file, data); !r.ok()) {
         fail(err, file, r);
         return Unreadable;
     }
-    const PlausibilityCheck check(
-        data.alleFahrten, data.dieEinstellungen, chain.state(data.alleFahrten));
+    const PlausibilityCheck check(data.alleFahrten, data.dieEinstellungen);
     QStringList lines = PlausibilityReport::lines(
         check, data.alleFahrten, QFileInfo(file).fileName(), QDateTime::currentDateTime());
     int status = check.exitStatus();
@@ -178,8 +175,8 @@ int verify(const QStringList &args, std::FILE *out, std::FILE *err)
             u"Hinweis: Die Fahrten der Datei waren nicht von 1 an fortlaufend nummeriert; sie "
             u"wurden beim Lesen neu nummeriert."_s);
     if (hasFingerprint) {
-        const auto match
-            = PlausibilityReport::matchFingerprint(check, data.alleFahrten, fingerprint);
+        const auto match = PlausibilityReport::matchFingerprint(
+            check, data.alleFahrten, data.dieEinstellungen, fingerprint);
         if (!match.wellFormed)
             return badArguments(err, match.text);
         lines.insert(head, u"Prüfsumme vom Ausdruck: "_s + match.text);

@@ -335,6 +335,10 @@ TEST(CliVerify, NamesEveryChangeMadeOutsideTheProgramAndTheStatusSays)
         { "tamper_undeleted.rtq", 3,
             "Die Löschung von Fahrt 2 wurde außerhalb des Programms zurückgenommen." },
         { "tamper_recomputed.rtq", 3, "Die Prüfkette bricht bei Fahrt 4:" },
+        { "chain.rtq", 0, "Prüfkette: intakt für die gespeicherten Fahrten 1–12" },
+        { "a3_undone.rtq", 3, "Der Kettenkopf passt nicht zur Datei: nach Fahrt 12" },
+        { "a5_mode.rtq", 3, "der Modus des Fahrtenbuchs" },
+        { "a6_deleted.rtq", 3, "Fahrt 5 wurde außerhalb des Programms gelöscht" },
         { "broken_bad_date.rtq", 2, "" },
         { "does-not-exist.rtq", 2, "" },
     };
@@ -372,4 +376,14 @@ TEST(CliVerify, AFingerprintFromAPrintoutTellsWhetherTheTripsUpToItAreUnchanged)
     EXPECT_EQ(unknown.exitCode, 3);
     EXPECT_TRUE(unknown.out.contains("passt zu keiner Fahrt"));
     EXPECT_EQ(runCli({ u"verify"_s, sealed, u"--fingerprint"_s, u"xyz"_s }).exitCode, 2);
+
+    // Printed with trip 4 deleted after the newest trip; the deletion then undone in the file
+    // and the head computed anew: the chain reads intact, the printout's fingerprint does not.
+    const QString undone = QStringLiteral(RUTAVO_TEST_DATA_DIR "/logbook/a3_undone_head.rtq");
+    EXPECT_EQ(runCli({ u"verify"_s, undone }).exitCode, 0);
+    const CliRun printedBefore
+        = runCli({ u"verify"_s, undone, u"--fingerprint"_s, u"0D54 DFC3 D462 B911"_s });
+    EXPECT_EQ(printedBefore.exitCode, 3) << printedBefore.out.toStdString();
+    EXPECT_TRUE(printedBefore.out.contains("passt zu keiner Fahrt"))
+        << printedBefore.out.toStdString();
 }

@@ -1,6 +1,11 @@
 #include "FuzzEntries.h"
 
+#include "common/Clock.h"
 #include "model/OpenLogbook.h"
+#include "model/ProofText.h"
+#include "proof/PlausibilityCheck.h"
+#include "proof/PlausibilityReport.h"
+#include "proof/TripChain.h"
 #include "settings/AppSettingsFile.h"
 #include "storage/FileTools.h"
 #include "storage/Windows1252.h"
@@ -9,7 +14,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
@@ -182,6 +189,64 @@ void roundtripBytes(const QByteArray &bytes)
     check(save(lb2) == saved, "saving the reloaded logbook gives other bytes");
 }
 
+// Where the proof's saves go: a folder in memory where there is one, since a save syncs.
+QString proofFile()
+{
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+            ? QStringLiteral("/dev/shm/rutavo-fuzz-XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/rutavo-fuzz-XXXXXX"));
+    return dir.filePath(QStringLiteral("buch.rtq"));
+}
+
+void proofBytes(const QByteArray &bytes)
+{
+    modFiles::LogbookData data;
+    if (!modFiles::readLogbook(bytes, data).ok())
+        return;
+    FixedClock clock(QDate(2026, 12, 13), QTime(10, 14, 5));
+    OpenLogbook lb;
+    lb.setClock(&clock);
+    lb.install(std::move(data), QString());
+    const TripChain::State before = TripChain::checkAtOpen(lb);
+    const PlausibilityCheck report(lb.alleFahrten, lb.dieEinstellungen);
+    check((report.exitStatus() == 3) == !before.intact(),
+        "verify's exit status and the chain differ");
+    PlausibilityReport::lines(report, lb.alleFahrten, QStringLiteral("x"), QDateTime());
+    if (before.intact() && before.head != 0) {
+        const auto own = PlausibilityReport::matchFingerprint(
+            report, lb.alleFahrten, lb.dieEinstellungen, ProofText::checkText(before.head));
+        check(own.unchanged, "an intact chain's fingerprint does not match it", own.text);
+    }
+
+    if (lb.alleFahrten.Count() >= Fahrten::maxCount)
+        return;
+    if (!lb.alleFahrten
+             .Add(QStringLiteral("01.12.2026"), QStringLiteral("08:00"),
+                 QStringLiteral("01.12.2026"), QStringLiteral("09:00"), QStringLiteral("A"),
+                 QStringLiteral("B"), QStringLiteral("Kunde"), QStringLiteral("10"), false,
+                 QString())
+             .ok())
+        return;
+    lb.alleFahrten.Remove(1);
+    const bool deletedNow = lb.alleFahrten.Item(1)->deletedNow();
+    const QString path = proofFile();
+    if (!modFiles::saveFile(lb, path, false).ok())
+        return; // too large to save
+    modFiles::LogbookData saved;
+    check(modFiles::readLogbookFile(path, saved).ok(), "a sealed logbook does not load");
+    const TripChain::State after = TripChain::verify(saved.alleFahrten, saved.dieEinstellungen);
+    check(before.intact() == after.intact(), "a save changed whether the chain holds",
+        after.breaks.value(0).text);
+    check(after.unsavedTrips == 0 && after.tripsWithoutValue == 0, "a save left a trip unsealed");
+    const fahrt &added = *saved.alleFahrten.Item(saved.alleFahrten.Count());
+    const fahrt &deleted = *saved.alleFahrten.Item(1);
+    check(added.pzValue() != 0 && (!deletedNow || deleted.delkzValue() != 0),
+        "a save left the trip or the deletion of its session unsealed");
+    const TripChain::State inMemory = TripChain::checkAtOpen(lb);
+    check(inMemory.head == after.head && inMemory.intact() == after.intact(),
+        "the head in memory is not the head in the file");
+}
+
 } // namespace
 
 namespace fuzzentries {
@@ -238,6 +303,14 @@ int roundtrip(const std::uint8_t *data, std::size_t size)
     const QByteArray bytes = bytesOf(data, size);
     roundtripBytes(bytes);
     roundtripBytes(scrambleLines(bytes));
+    return 0;
+}
+
+int proof(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes = bytesOf(data, size);
+    proofBytes(bytes);
+    proofBytes(scrambleLines(bytes));
     return 0;
 }
 

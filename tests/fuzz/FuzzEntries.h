@@ -16,5 +16,8 @@ int settings(const std::uint8_t *data, std::size_t size);
 int import(const std::uint8_t *data, std::size_t size);
 // Load, save, load: both loads give the same logbook and the second save the same bytes.
 int roundtrip(const std::uint8_t *data, std::size_t size);
+// The proof: load, chain check, report and fingerprint, a trip and a deletion made, a save
+// and the check of what it wrote.
+int proof(const std::uint8_t *data, std::size_t size);
 
 } // namespace fuzzentries

@@ -29,6 +29,7 @@ int main(int argc, char **argv)
         fuzzentries::settings(data, size);
         fuzzentries::import(data, size);
         fuzzentries::roundtrip(data, size);
+        fuzzentries::proof(data, size);
         ++files;
     }
     std::printf("%d files replayed\n", files);

@@ -31,14 +31,22 @@ public:
     // Also asks the listener to refresh the status bar, which shows the mode.
     void setProfModus(bool v);
 
-    // Which older trips got their check values after the fact, and when:
-    // "first-last dd.mm.yyyy hh:mm:ss", several joined by "; ". Empty for none.
+    // Which older trips got their check values after the fact, as files of the previous
+    // format recorded it: "first-last dd.mm.yyyy hh:mm:ss", several joined by "; ". Kept as
+    // read; nothing covers it in such a file, so the report never takes it as fact.
     const QString &versiegelt() const { return m_versiegelt; }
     void setVersiegelt(const QString &v) { m_versiegelt = v; }
+    // The history's events other than trips and deletions, and the head of the chain, in the
+    // forms TripChain writes; empty for none.
+    const QString &ereignisse() const { return m_ereignisse; }
+    void setEreignisse(const QString &v) { m_ereignisse = v; }
+    const QString &kettenkopf() const { return m_kettenkopf; }
+    void setKettenkopf(const QString &v) { m_kettenkopf = v; }
 
     bool hasValues() const;
     // speicherpfad is not stored in the file.
-    // The settings record's fields in file order; "versiegelt" follows only when set.
+    // The settings record's fields in file order; "versiegelt", "ereignisse" and "kettenkopf"
+    // follow only when set.
     struct Field
     {
         enum : std::size_t { Profmod, Beschreibung, Diaetab, Diaetabh, Diaethber };
@@ -46,6 +54,8 @@ public:
             QLatin1StringView("beschreibung"), QLatin1StringView("diaetab"),
             QLatin1StringView("diaetabh"), QLatin1StringView("diaethber") };
         static constexpr QLatin1StringView versiegelt { "versiegelt" };
+        static constexpr QLatin1StringView ereignisse { "ereignisse" };
+        static constexpr QLatin1StringView kettenkopf { "kettenkopf" };
     };
 
     QStringList toFileData() const;
@@ -60,6 +70,10 @@ public:
         fn(name[Field::Diaethber], flagText(m_diaetstundenBerechnen));
         if (!m_versiegelt.isEmpty())
             fn(Field::versiegelt, QStringView(m_versiegelt));
+        if (!m_ereignisse.isEmpty())
+            fn(Field::ereignisse, QStringView(m_ereignisse));
+        if (!m_kettenkopf.isEmpty())
+            fn(Field::kettenkopf, QStringView(m_kettenkopf));
     }
 
 private:
@@ -67,6 +81,8 @@ private:
     QString m_beschreibung;
     QString m_speicherpfad;
     QString m_versiegelt;
+    QString m_ereignisse;
+    QString m_kettenkopf;
     bool m_diaetstundenBerechnen = false;
     qint16 m_diaetAbStunden = 0;
     qint16 m_diaetAbEntfernung = 0;

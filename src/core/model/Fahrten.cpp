@@ -83,7 +83,7 @@ Result Fahrten::Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
         return Result::failure(u"Die Fahrt mit der Nummer %1 ist doppelt vorhanden."_s.arg(newID));
 
     // An edit deletes and stores at one moment, which tells the history which trip replaced which.
-    const qint64 moment = now();
+    const qint64 moment = nextMoment();
     if (!oldID.isEmpty()) {
         if (const int oldPosition = positionOfId(oldID)) {
             markDeleted(oldPosition, moment);
@@ -106,6 +106,7 @@ Result Fahrten::Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
     f.setSortString(getSortableStringForDate(abfahrtsdatum, abfahrtszeit));
     f.setBolIsDeleted(false);
     f.setErfasstStamp(moment);
+    f.setStoredNow(true);
 
     if (Result r = append(std::move(f), newID); !r)
         return r;
@@ -127,6 +128,8 @@ template <typename Trip> Result Fahrten::append(Trip &&newFahrt, const QString &
         m_otherKeys.insert(key, position);
     m_col.push_back(std::forward<Trip>(newFahrt));
     m_naturalKey.push_back(natural);
+    m_latestMoment
+        = std::max({ m_latestMoment, m_col.back().erfasstStamp(), m_col.back().delzeitStamp() });
     return Result::success();
 }
 
@@ -161,16 +164,23 @@ qint64 Fahrten::now() const
     return m_clock ? ProofText::stamp(QDateTime(m_clock->today(), m_clock->now())) : 0;
 }
 
+qint64 Fahrten::nextMoment() const
+{
+    const qint64 moment = now();
+    return moment == 0 ? 0 : std::max(moment, m_latestMoment);
+}
+
 void Fahrten::markDeleted(int position, qint64 moment)
 {
     fahrt &f = m_col[static_cast<size_t>(position - 1)];
     if (f.bolIsDeleted())
         return; // the first deletion is the one that counts
     f.setBolIsDeleted(true);
+    f.setDeletedNow(true);
     f.setDelzeitStamp(moment);
-    // The newest trip by the number its check value knows it by.
-    const fahrt &newest = m_col.back();
-    f.setDelnachNumber(newest.fileNumber() != 0 ? newest.fileNumber() : Count());
+    m_latestMoment = std::max(m_latestMoment, moment);
+    // The newest trip by the number the next save writes for it.
+    f.setDelnachNumber(Count());
 }
 
 bool Fahrten::Remove(const QString &key)
@@ -178,7 +188,7 @@ bool Fahrten::Remove(const QString &key)
     const int position = positionOfKey(key);
     if (position == 0)
         return false;
-    markDeleted(position, now());
+    markDeleted(position, nextMoment());
     if (m_listener)
         m_listener->RemoveFahrtenGridRowWithKey(key);
     return true;
@@ -189,7 +199,7 @@ bool Fahrten::Remove(int position)
     fahrt *f = Item(position);
     if (!f)
         return false;
-    markDeleted(position, now());
+    markDeleted(position, nextMoment());
     if (m_listener)
         m_listener->RemoveFahrtenGridRowWithKey(f->fahrtID());
     return true;

@@ -41,9 +41,6 @@ public:
     Result addNewFahrt(fahrt &&newFahrt, const QString &key);
     // Room for `count` trips, so a load appends without reallocating.
     void reserve(int count);
-    // Where the trips stand one after the other; they stay there while they fit the room
-    // reserved, so another thread may read the trips a load has finished.
-    const fahrt *data() const { return m_col.data(); }
 
     // Flags the trip deleted, records when and after which trip, and tells the listener.
     // Returns false when no such trip exists.
@@ -77,6 +74,10 @@ private:
     template <typename Trip> Result append(Trip &&newFahrt, const QString &key);
     void markDeleted(int position, qint64 moment);
     qint64 now() const;
+    // The clock's moment, but never before a moment already recorded: the deletions made while
+    // one trip is the newest are ordered by their times, and that order must be the order they
+    // were made in, also when the clock was set back.
+    qint64 nextMoment() const;
 
     // Trip k normally has the key "k" at position k; only other keys are hashed, so
     // filling and looking up a logbook of 32,767 trips needs no hashing at all.
@@ -85,4 +86,5 @@ private:
     QHash<QString, int> m_otherKeys; // key -> position (from 1) for all other keys
     LogbookListener *m_listener = nullptr;
     const Clock *m_clock = nullptr;
+    qint64 m_latestMoment = 0; // the latest entry or deletion time of any trip
 };

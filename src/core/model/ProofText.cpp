@@ -1,10 +1,8 @@
 #include "model/ProofText.h"
 
-#include <array>
+#include "common/Simd.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <array>
 
 namespace ProofText {
 
@@ -22,17 +20,6 @@ constexpr auto decimalPairs = [] {
     }
     return pairs;
 }();
-#ifndef __SSE2__
-// The two digits of each byte value side by side, for writing a check value a byte at a time.
-constexpr auto hexPairs = [] {
-    std::array<char, 512> pairs {};
-    for (int v = 0; v < 256; ++v) {
-        pairs[static_cast<std::size_t>(2 * v)] = hexDigits[v >> 4];
-        pairs[static_cast<std::size_t>(2 * v + 1)] = hexDigits[v & 0xF];
-    }
-    return pairs;
-}();
-#endif
 
 char16_t code(QChar c)
 {
@@ -190,26 +177,7 @@ quint64 parseCheck(QStringView text)
 
 char *writeCheck(char *s, quint64 value)
 {
-#ifdef __SSE2__
-    // All sixteen digits at once: the bytes from the highest, each split into its two
-    // halves, '0' added and 'A' - '0' - 10 more where a half is above 9.
-    const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(value)));
-    const __m128i low = _mm_set1_epi8(0x0F);
-    const __m128i halves = _mm_unpacklo_epi8(
-        _mm_and_si128(_mm_srli_epi16(bytes, 4), low), _mm_and_si128(bytes, low));
-    const __m128i letters
-        = _mm_and_si128(_mm_cmpgt_epi8(halves, _mm_set1_epi8(9)), _mm_set1_epi8('A' - '0' - 10));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(s),
-        _mm_add_epi8(_mm_add_epi8(halves, _mm_set1_epi8('0')), letters));
-#else
-    for (int i = 14; i >= 0; i -= 2) {
-        const auto byte = static_cast<unsigned>(value & 0xFF);
-        s[i] = hexPairs[2 * byte];
-        s[i + 1] = hexPairs[2 * byte + 1];
-        value >>= 8;
-    }
-#endif
-    return s + 16;
+    return Simd::writeHex16(s, value);
 }
 
 void appendCheck(QByteArray &out, quint64 value)

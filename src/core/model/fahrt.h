@@ -85,6 +85,13 @@ public:
     QString delkz() const { return ProofText::checkText(m_delkz); }
     void setDelkz(QStringView v) { m_delkz = ProofText::parseCheck(v); }
 
+    // Stored, or deleted, in this session and not saved since: only such a trip or deletion
+    // gets its check value at the next save. A value missing from the file is never filled in.
+    bool storedNow() const { return m_storedNow; }
+    void setStoredNow(bool v) { m_storedNow = v; }
+    bool deletedNow() const { return m_deletedNow; }
+    void setDeletedNow(bool v) { m_deletedNow = v; }
+
     // "P" for a private trip, "G" for a business trip.
     QString bolPrivatGridDisplay() const;
 
@@ -212,4 +219,6 @@ private:
     // The flags side by side: 32,767 trips take a little less memory.
     bool m_bolPrivat = false;
     bool m_bolIsDeleted = false;
+    bool m_storedNow = false;
+    bool m_deletedNow = false;
 };

@@ -35,29 +35,16 @@ QString CoverPageContent::fingerprintText(const OpenLogbook &logbook, const QDat
     if (fahrten.Count() == 0 || !marksUnsaved(logbook))
         return {};
     // A fingerprint on paper that the file does not confirm would be taken for proof.
-    const TripChain::State chain = TripChain::verify(fahrten);
-    if (!chain.intact()) {
-        int first = chain.breaks.first().position;
-        QString id = chain.breaks.first().fahrtID;
-        for (const TripChain::Break &b : chain.breaks)
-            if (b.position < first) {
-                first = b.position;
-                id = b.fahrtID;
-            }
-        return QStringLiteral("Prüfkette gebrochen bei Fahrt %1 – siehe Prüfbericht").arg(id);
-    }
-    // Only what the file holds can be checked against it later: the newest stored value.
-    int stored = fahrten.Count();
-    while (stored > 0 && fahrten.Item(stored)->pzValue() == 0)
-        --stored;
-    bool unsaved = stored < fahrten.Count();
-    for (int k = 1; k <= stored && !unsaved; ++k)
-        unsaved = isUnsaved(*fahrten.Item(k));
-    if (stored == 0)
+    const TripChain::State chain = TripChain::verify(fahrten, logbook.dieEinstellungen);
+    if (!chain.intact())
+        return QStringLiteral("Prüfkette gebrochen bei Fahrt %1 – siehe Prüfbericht")
+            .arg(chain.breaks.first().fahrtID);
+    // Only what the file holds can be checked against it later: the head of the saved history.
+    if (chain.head == 0)
         return QStringLiteral("Keine Prüfsumme: beim Druck war noch keine Fahrt gespeichert "
                               "(mit * markiert).");
-    QString text = ::fingerprintText(stored, fahrten.Item(stored)->pzValue(), stand);
-    if (unsaved)
+    QString text = ::fingerprintText(chain.headPosition, chain.head, stand);
+    if (chain.unsavedTrips > 0 || chain.unsavedDeletions > 0 || chain.tripsWithoutValue > 0)
         text += QStringLiteral("; mit * markierte Fahrten waren beim Druck nicht gespeichert "
                                "und sind darin nicht erfasst");
     return text;

@@ -95,6 +95,17 @@ QString duration(qint64 minutes)
     return u"%1:%2 Std."_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+// "2 neue Fahrten und 1 Löschung"
+QString unsavedText(int trips, int deletions)
+{
+    QStringList parts;
+    if (trips > 0)
+        parts << (trips == 1 ? u"1 neue Fahrt"_s : u"%1 neue Fahrten"_s.arg(trips));
+    if (deletions > 0)
+        parts << (deletions == 1 ? u"1 Löschung"_s : u"%1 Löschungen"_s.arg(deletions));
+    return parts.join(u" und "_s);
+}
+
 // Position (from 1) of the trip with key `id`, 0 when none.
 int positionOf(const Fahrten &fahrten, const QString &id)
 {
@@ -122,7 +133,7 @@ const fahrt *replacementOf(const Fahrten &fahrten, const fahrt &f)
 } // namespace
 
 PlausibilityCheck::PlausibilityCheck(const Fahrten &fahrten, const Einstellungen &einstellungen)
-    : PlausibilityCheck(fahrten, einstellungen, TripChain::verify(fahrten))
+    : PlausibilityCheck(fahrten, einstellungen, TripChain::verify(fahrten, einstellungen))
 {
 }
 
@@ -394,24 +405,46 @@ void PlausibilityCheck::listHistory(const Fahrten &fahrten)
     }
 }
 
-void PlausibilityCheck::listChain(const Einstellungen &einstellungen)
+void PlausibilityCheck::listChain(const Einstellungen &)
 {
     for (const TripChain::Break &b : m_chain.breaks)
         add(Finding::Chain, { b.fahrtID }, b.text);
 
-    // Notes speak of groups of trips: they name no trip to jump to.
-    for (const TripChain::Sealing &s : TripChain::sealings(einstellungen))
-        add(Finding::Note, {},
-            s.first == s.last
-                ? u"Fahrt %1 stammt aus der Zeit vor den Prüfzahlen und wurde am %2 versiegelt: "
-                  u"für sie belegt die Prüfkette nur, dass sie seitdem unverändert ist."_s
-                      .arg(s.first)
-                      .arg(s.time.left(16))
-                : u"Fahrten %1–%2 stammen aus der Zeit vor den Prüfzahlen und wurden am %3 "
-                  u"versiegelt: für sie belegt die Prüfkette nur, dass sie seitdem unverändert "
-                  u"sind."_s.arg(s.first)
-                      .arg(s.last)
-                      .arg(s.time.left(16)));
+    // A deletion dated before its trip was entered: the program never records one.
+    for (int k : m_chain.antedated) {
+        const fahrt &f = *m_fahrten->Item(k);
+        add(Finding::Plausibility, { f.fahrtID() },
+            u"Fahrt %1 wurde laut Datei am %2 gelöscht, vor ihrer Erfassung am %3."_s.arg(
+                f.fahrtID(), shortTime(f.delzeitStamp()), shortTime(f.erfasstStamp())));
+    }
+
+    // Notes speak of groups of trips: they name no trip to jump to. Only a sealing that is an
+    // event of the chain is told as fact; the previous format's record is covered by nothing.
+    for (const TripChain::Sealing &s : m_chain.sealings) {
+        const bool one = s.first == s.last;
+        const QString time = s.time.left(16);
+        if (s.covered)
+            add(Finding::Note, {},
+                one ? u"Fahrt %1 stammt aus der Zeit vor den Prüfzahlen und wurde am %2 "
+                      u"versiegelt: "
+                      u"für sie belegt die Prüfkette nur, dass sie seitdem unverändert ist."_s
+                          .arg(s.first)
+                          .arg(time)
+                    : u"Fahrten %1–%2 stammen aus der Zeit vor den Prüfzahlen und wurden am %3 "
+                      u"versiegelt: für sie belegt die Prüfkette nur, dass sie seitdem "
+                      u"unverändert sind."_s.arg(s.first)
+                          .arg(s.last)
+                          .arg(time));
+        else
+            add(Finding::Note, {},
+                one ? u"Laut einer Angabe, die keine Prüfzahl sichert, stammt Fahrt %1 aus der "
+                      u"Zeit vor den Prüfzahlen und wurde am %2 versiegelt."_s.arg(s.first)
+                          .arg(time)
+                    : u"Laut einer Angabe, die keine Prüfzahl sichert, stammen die Fahrten %1–%2 "
+                      u"aus der Zeit vor den Prüfzahlen und wurden am %3 versiegelt."_s.arg(s.first)
+                          .arg(s.last)
+                          .arg(time));
+    }
 
     if (m_chain.tripsWithoutValue > 0)
         add(Finding::Note, {},
@@ -419,6 +452,10 @@ void PlausibilityCheck::listChain(const Einstellungen &einstellungen)
                 ? u"1 Fahrt hat noch keine Prüfzahl; sie erhält sie beim nächsten Speichern."_s
                 : u"%1 Fahrten haben noch keine Prüfzahl; sie erhalten sie beim nächsten "
                   u"Speichern."_s.arg(m_chain.tripsWithoutValue));
+    if (m_chain.unsavedTrips > 0 || m_chain.unsavedDeletions > 0)
+        add(Finding::Note, {},
+            u"Noch nicht gespeichert und daher noch nicht von der Prüfkette erfasst: %1."_s.arg(
+                unsavedText(m_chain.unsavedTrips, m_chain.unsavedDeletions)));
     if (m_chain.tripsWithoutEntryTime > 0)
         add(Finding::Note, {},
             m_chain.tripsWithoutEntryTime == 1

@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace PlausibilityReport {
 
-FingerprintMatch matchFingerprint(
-    const PlausibilityCheck &check, const Fahrten &fahrten, const QString &typed)
+FingerprintMatch matchFingerprint(const PlausibilityCheck &check, const Fahrten &fahrten,
+    const Einstellungen &einstellungen, const QString &typed)
 {
     FingerprintMatch m;
     const QString value = CheckValue::normalized(typed);
@@ -21,7 +21,8 @@ FingerprintMatch matchFingerprint(
         return m;
     }
     m.wellFormed = true;
-    m.position = TripChain::positionOfValue(fahrten, ProofText::parseCheck(value));
+    m.match = TripChain::matchHead(fahrten, einstellungen, ProofText::parseCheck(value));
+    m.position = m.match.position;
     if (m.position == 0) {
         m.text = u"Die Prüfsumme %1 passt zu keiner Fahrt: die gedruckten Fahrten wurden "
                  u"außerhalb des Programms geändert oder nie gespeichert."_s.arg(
@@ -40,17 +41,18 @@ FingerprintMatch matchFingerprint(
                      CheckValue::grouped(value), printedId, fahrten.Item(firstBreak)->fahrtID());
         return m;
     }
-    // What the program itself did since: trips of the printout deleted or edited (a deletion
-    // made while the printed trip or a later one was the newest), and trips added.
+    // What the program itself did since, as the history in the file tells it: trips deleted
+    // or edited, and trips added.
     QStringList deleted;
-    for (int k = 1; k <= m.position; ++k) {
-        const fahrt &f = *fahrten.Item(k);
-        if (f.bolIsDeleted() && f.delnachNumber() >= m.position)
-            deleted << f.fahrtID();
-    }
-    const int added = fahrten.Count() - m.position;
+    for (int k : m.match.deletedSince)
+        deleted << fahrten.Item(k)->fahrtID();
+    const int added = m.match.laterTrips;
     m.text = u"Die Prüfsumme %1 gehört zu Fahrt %2: die Fahrten 1–%2 wurden seit dem Druck nicht "
              u"außerhalb des Programms geändert."_s.arg(CheckValue::grouped(value), printedId);
+    // The previous format printed the newest trip's value, which covers no later deletion.
+    if (m.match.kind == TripChain::HeadMatch::TripValue)
+        m.text += u" Sie ist die Prüfzahl dieser Fahrt (Ausdruck einer früheren "
+                  u"Programmversion) und sichert keine Löschung nach deren Speichern."_s;
     if (!deleted.isEmpty())
         m.text += deleted.size() == 1
             ? u" Im Programm wurde seitdem Fahrt %1 gelöscht oder geändert; wann und wie, steht "
@@ -61,6 +63,15 @@ FingerprintMatch matchFingerprint(
         m.text += added == 1 ? u" Danach wurde 1 Fahrt neu gespeichert."_s
                              : u" Danach wurden %1 Fahrten neu gespeichert."_s.arg(added);
     return m;
+}
+
+QString provenText()
+{
+    return u"Was die Prüfzahlen belegen: Änderungen, die mit anderen Mitteln als Rutavo an der "
+           u"Datei vorgenommen wurden, brechen die Prüfkette, außer jemand hat die ganze Kette "
+           u"nach der Änderung neu berechnet (das Verfahren ist offen beschrieben). Am Ende "
+           u"entfernte Fahrten zeigt nur der Vergleich mit der Prüfsumme eines Ausdrucks oder "
+           u"einer anderswo aufbewahrten Kopie. Die Prüfzahlen sind keine Signatur."_s;
 }
 
 QStringList headLines(const PlausibilityCheck &check, const Fahrten &fahrten,
@@ -79,9 +90,20 @@ QStringList headLines(const PlausibilityCheck &check, const Fahrten &fahrten,
     else if (chain.head == 0)
         out << u"Prüfkette: noch keine Prüfzahlen gespeichert"_s;
     else
-        out << u"Prüfkette: intakt"_s;
+        out << u"Prüfkette: intakt für die gespeicherten Fahrten 1–%1"_s.arg(chain.headPosition);
     if (!check.fingerprintLine().isEmpty())
         out << check.fingerprintLine();
+    // The saved part and what is not saved yet, apart: only the first is proven.
+    if (chain.unsavedTrips > 0 || chain.unsavedDeletions > 0) {
+        QStringList parts;
+        if (chain.unsavedTrips > 0)
+            parts << (chain.unsavedTrips == 1 ? u"1 neue Fahrt"_s
+                                              : u"%1 neue Fahrten"_s.arg(chain.unsavedTrips));
+        if (chain.unsavedDeletions > 0)
+            parts << (chain.unsavedDeletions == 1 ? u"1 Löschung"_s
+                                                  : u"%1 Löschungen"_s.arg(chain.unsavedDeletions));
+        out << u"Noch nicht gespeichert und nicht gesichert: %1"_s.arg(parts.join(u" und "_s));
+    }
     return out;
 }
 
@@ -114,6 +136,8 @@ QStringList lines(const PlausibilityCheck &check, const Fahrten &fahrten, const 
     }
     if (check.count(Finding::Chain) == 0 && check.count(Finding::Plausibility) == 0)
         out << QString() << u"Keine Auffälligkeiten gefunden."_s;
+    if (check.chain().head != 0 || !check.chain().intact())
+        out << QString() << provenText();
     return out;
 }
 

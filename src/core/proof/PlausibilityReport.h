@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/Result.h"
+#include "proof/TripChain.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+class Einstellungen;
 class Fahrten;
 class PlausibilityCheck;
 class QIODevice;
@@ -14,16 +16,20 @@ class QIODevice;
 // delimited text for a spreadsheet.
 namespace PlausibilityReport {
 
-// A fingerprint typed back from a printout, compared with the logbook.
+// A fingerprint typed back from a printout, compared with the logbook's history.
 struct FingerprintMatch
 {
     bool wellFormed = false; // 16 hex digits, blanks aside
-    int position = 0; // the trip whose value it is, 0 when none
-    bool unchanged = false; // found, and the chain holds up to that trip
-    QString text; // one German sentence
+    int position = 0; // the last trip of the state it is the fingerprint of, 0 when none
+    bool unchanged = false; // found, and the chain holds up to that state
+    TripChain::HeadMatch match; // where in the history, and what happened since
+    QString text; // German sentences
 };
-FingerprintMatch matchFingerprint(
-    const PlausibilityCheck &check, const Fahrten &fahrten, const QString &typed);
+FingerprintMatch matchFingerprint(const PlausibilityCheck &check, const Fahrten &fahrten,
+    const Einstellungen &einstellungen, const QString &typed);
+
+// What the check values prove and what not, as the report ends with it.
+QString provenText();
 
 // The report's head: logbook and time, counts, chain state and fingerprint.
 QStringList headLines(const PlausibilityCheck &check, const Fahrten &fahrten,

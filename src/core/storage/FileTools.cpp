@@ -508,15 +508,19 @@ QString FileTools::replaceSeparator(const QString &value)
     return v;
 }
 
-namespace {
-
-// The separator inside a value becomes a comma while it is encoded.
-char *encodeValue(char *dst, QStringView value, bool controlToSpace)
+char *FileTools::encodeValue(char *dst, QStringView value, bool controlToSpace)
 {
     return Windows1252::encodeTo(dst, value, controlToSpace, '|', ',');
 }
 
-} // namespace
+char *FileTools::storedForm(char *dst, QStringView value)
+{
+    char *end = encodeValue(dst, value, true);
+    for (char *q = dst; q != end; ++q)
+        if (static_cast<unsigned char>(*q) >= 253)
+            *q = static_cast<char>(static_cast<unsigned char>(*q) - 221);
+    return end;
+}
 
 void FileTools::WriteRecord(const QString &blockName, const QStringList &f, bool writeBlockHeaders)
 {

@@ -80,6 +80,12 @@ public:
     static QString blockEnd(const QString &s) { return blockStart(s); }
     // "|" is the field separator of record lines; inside a value it becomes ",".
     static QString replaceSeparator(const QString &value);
+    // The bytes a record line holds for `value` (at most one per character): Windows-1252,
+    // "|" as ",", and with `controlToSpace` characters below 32 as blanks. Returns the end.
+    static char *encodeValue(char *dst, QStringView value, bool controlToSpace);
+    // What a logbook file gives back for `value` after a save and the next load: the bytes
+    // above, of which the line scrambling returns 253..255 as 32..34.
+    static char *storedForm(char *dst, QStringView value);
 
     // --- Reading ---
     static QString eofMarker() { return QStringLiteral("[eof]"); }

@@ -4,7 +4,6 @@
 #include "storage/LogbookBlocks.h"
 #include "storage/LogbookLineReader.h"
 #include "storage/RecordParsers.h"
-#include "storage/TripFollower.h"
 #include "storage/Windows1252.h"
 #include "storage/modFiles.h"
 
@@ -59,22 +58,14 @@ class RecordReader
 {
 public:
     // `expectedSize`: the file's size when known, to make room for its trips at once.
-    RecordReader(
-        Scope scope, modFiles::LogbookData &out, qint64 expectedSize, TripFollower *follower)
+    RecordReader(Scope scope, modFiles::LogbookData &out, qint64 expectedSize)
         : m_scope(scope)
         , m_out(out)
         , m_expectedSize(expectedSize)
-        , m_follower(follower)
     {
     }
     RecordReader(const RecordReader &) = delete;
     RecordReader &operator=(const RecordReader &) = delete;
-    // The follower stops reading the trips before they can go away, also on an exception.
-    ~RecordReader()
-    {
-        if (m_followed)
-            m_follower->end();
-    }
 
     void read(int lineNo, QByteArrayView text)
     {
@@ -170,12 +161,7 @@ private:
                 u"Die Datei enthält mehr als %1 Fahrten."_s.arg(Fahrten::maxCount));
         if (m_fahrtCount == 0) {
             m_lineOfId.assign(65536, 0);
-            if (m_follower) {
-                // Room for every trip a logbook can hold: the trips must never move.
-                m_out.alleFahrten.reserve(Fahrten::maxCount);
-                m_follower->begin(m_out.alleFahrten.data());
-                m_followed = true;
-            } else if (m_expectedSize > 0) {
+            if (m_expectedSize > 0) {
                 m_out.alleFahrten.reserve(static_cast<int>(
                     qMin<qint64>(m_expectedSize / kShortestTripLine + 1, Fahrten::maxCount)));
             }
@@ -195,17 +181,12 @@ private:
         }
         QString key = Fahrten::keyText(m_fahrtCount);
         f.setFahrtID(key);
-        Result r = m_out.alleFahrten.addNewFahrt(std::move(f), key);
-        if (r && m_followed)
-            m_follower->published(m_fahrtCount);
-        return r;
+        return m_out.alleFahrten.addNewFahrt(std::move(f), key);
     }
 
     Scope m_scope;
     modFiles::LogbookData &m_out;
     qint64 m_expectedSize;
-    TripFollower *m_follower;
-    bool m_followed = false;
     Result m_result;
     TextPool::Access m_strings;
     FieldValues::TripDates m_dates;
@@ -219,20 +200,18 @@ private:
 };
 
 // Reads the whole device. `out` is null for the validity check alone.
-Result readDevice(
-    QIODevice &device, Scope scope, modFiles::LogbookData *out, TripFollower *follower = nullptr)
+Result readDevice(QIODevice &device, Scope scope, modFiles::LogbookData *out)
 {
     LogbookLineReader lines(device);
     std::optional<RecordReader> records;
     if (out)
-        records.emplace(scope, *out, lines.expectedSize(), follower);
+        records.emplace(scope, *out, lines.expectedSize());
     QByteArrayView line;
     while (lines.next(line)) {
         if (records)
             records->read(lines.lineNumber(), line);
     }
     const Result result = records ? records->result() : Result::success();
-    records.reset(); // the follower has ended
     if (Result r = lines.result(); !r)
         return notLogbook(r);
     return result;
@@ -246,8 +225,7 @@ Result readBytes(const QByteArray &bytes, Scope scope, modFiles::LogbookData *ou
     return readDevice(buffer, scope, out);
 }
 
-Result readFile(
-    const QString &path, Scope scope, modFiles::LogbookData *out, TripFollower *follower = nullptr)
+Result readFile(const QString &path, Scope scope, modFiles::LogbookData *out)
 {
     if (const QString why = FileTools::notAFileReason(path); !why.isEmpty())
         return Result::notALogbook(why);
@@ -257,7 +235,7 @@ Result readFile(
         return Result::notALogbook(u"Die Datei \"%1\" konnte nicht geöffnet werden.\r\n%2"_s.arg(
             QDir::toNativeSeparators(path), FileTools::systemError(errno)));
     }
-    return readDevice(file, scope, out, follower);
+    return readDevice(file, scope, out);
 }
 
 } // namespace
@@ -327,16 +305,10 @@ Result readLogbookFile(const QString &path, LogbookData &out)
     return readFile(path, Scope::Everything, &out);
 }
 
-Result readLogbookFile(const QString &path, LogbookData &out, TripFollower &follower)
-{
-    return readFile(path, Scope::Everything, &out, &follower);
-}
-
-Result loadFile(
-    OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter, TripFollower *follower)
+Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter)
 {
     LogbookData data;
-    Result r = readFile(path, Scope::Everything, &data, follower);
+    Result r = readFile(path, Scope::Everything, &data);
     if (!r) {
         if (r.isNotALogbook() && !silent && prompter)
             prompter->message(notALogbookMessage(), u"Fehler"_s, Prompter::Icon::Warning);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHash>
 #include <QIODevice>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -46,14 +47,14 @@ Result refusedBeforeWriting(const QString &path, const Result &why)
             .arg(QDir::toNativeSeparators(path), why.message()));
 }
 
-void writeUpToTrips(const OpenLogbook &lb, FileTools &ft)
+void writeUpToTrips(const OpenLogbook &lb, const Einstellungen &einstellungen, FileTools &ft)
 {
     ft.InitExport(u"\r\n"_s, u"|"_s, true);
     // Nothing is written that the reader would refuse: such a save fails instead.
     ft.setLimits(maxLineLength, maxFileSize);
     modCrypt::initCrypt();
     ft.setSection(u"Einstellungen"_s);
-    ft.WriteRecord(LogbookBlocks::einstellungen, lb.dieEinstellungen.toFileData(), true);
+    ft.WriteRecord(LogbookBlocks::einstellungen, einstellungen.toFileData(), true);
     ft.setSection(u"Fahrer"_s);
     ft.WriteRecord(LogbookBlocks::person, lb.diePerson.toFileData(), true);
     ft.setSection(u"Fahrzeug"_s);
@@ -67,23 +68,32 @@ void writeUpToTrips(const OpenLogbook &lb, FileTools &ft)
     ft.writeBlockStart(LogbookBlocks::fahrten);
 }
 
-enum class Unsealed { Write, Stop };
-
-// The trips from position `from` on. With Unsealed::Stop, stops before the first trip still
-// to be sealed and returns its position; otherwise, and when all were written, returns 0.
-int writeTrips(const Fahrten &fahrten, FileTools &ft, int from, Unsealed unsealed)
+// The trips, those in `plan` with the values it gives them.
+void writeTrips(const Fahrten &fahrten, FileTools &ft, const TripChain::SealPlan *plan)
 {
     // The fields of fahrt::toFileData, without building its list for each of up to 32,767
     // trips; a test holds the two to the same bytes.
     const auto write
         = [&ft](const FileField *fields, std::size_t count) { ft.WriteFields(fields, count); };
-    for (int k = from; k <= fahrten.Count(); ++k) {
+    const std::span<const TripChain::SealPlan::Value> values
+        = plan ? std::span(plan->values) : std::span<const TripChain::SealPlan::Value>();
+    std::size_t next = 0;
+    for (int k = 1; k <= fahrten.Count(); ++k) {
         const fahrt &f = *fahrten.Item(k);
-        if (unsealed == Unsealed::Stop && !TripChain::isSealed(f))
-            return k;
-        f.withFileFields(write);
+        if (next == values.size() || values[next].position != k) {
+            f.withFileFields(write);
+            continue;
+        }
+        const TripChain::SealPlan::Value &v = values[next++];
+        fahrt sealed = f;
+        if (v.pz != 0)
+            sealed.setPzValue(v.pz);
+        if (v.delkz != 0) {
+            sealed.setDelkzValue(v.delkz);
+            sealed.setDelnachNumber(v.delnach);
+        }
+        sealed.withFileFields(write);
     }
-    return 0;
 }
 
 void writeAfterTrips(FileTools &ft)
@@ -99,40 +109,36 @@ Result writeFile(const OpenLogbook &lb, const QString &path)
     return ft.CloseExport();
 }
 
-// Trips and deletions since the last save get their check values on the way: the file is
-// written up to the first of them, the logbook sealed, and the rest written. Values already
-// stored never change, so saving again without a change writes the same bytes. Sealing trips
-// of an older file records that in the settings, which stand above the trips: that one save
-// starts again.
+// Trips and deletions made since the file was read get their check values, with the head and
+// events that follow: computed first, written into the file, and taken over by the logbook only
+// once the file is complete, so a save that fails leaves the logbook as it was. Values already
+// stored never change, so saving again without a change writes the same bytes.
 Result writeSealing(OpenLogbook &lb, const QString &path, const Clock &clock)
 {
-    {
-        FileTools ft;
-        ft.OpenExport(path);
-        writeUpToTrips(lb, ft);
-        const int first = writeTrips(lb.alleFahrten, ft, 1, Unsealed::Stop);
-        bool again = false;
-        if (first > 0) {
-            const TripChain::SealResult sealed = TripChain::seal(
-                lb.alleFahrten, lb.dieEinstellungen, QDateTime(clock.today(), clock.now()));
-            again = sealed.firstWithoutEntryTime > 0;
-            if (!again)
-                writeTrips(lb.alleFahrten, ft, first, Unsealed::Write);
-        }
-        if (!again) {
-            writeAfterTrips(ft);
-            return ft.CloseExport();
-        }
-    } // the file begun is discarded
-    return writeFile(lb, path);
+    const TripChain::SealPlan plan = TripChain::planSeal(
+        lb.alleFahrten, lb.dieEinstellungen, QDateTime(clock.today(), clock.now()));
+    Einstellungen einstellungen = lb.dieEinstellungen;
+    if (plan.changes) {
+        einstellungen.setEreignisse(plan.ereignisse);
+        einstellungen.setKettenkopf(plan.kettenkopf);
+    }
+    FileTools ft;
+    ft.OpenExport(path);
+    writeUpToTrips(lb, einstellungen, ft);
+    writeTrips(lb.alleFahrten, ft, plan.changes ? &plan : nullptr);
+    writeAfterTrips(ft);
+    Result r = ft.CloseExport();
+    if (r)
+        TripChain::applySeal(lb.alleFahrten, lb.dieEinstellungen, plan);
+    return r;
 }
 
 } // namespace
 
 void writeLogbook(const OpenLogbook &lb, FileTools &ft)
 {
-    writeUpToTrips(lb, ft);
-    writeTrips(lb.alleFahrten, ft, 1, Unsealed::Write);
+    writeUpToTrips(lb, lb.dieEinstellungen, ft);
+    writeTrips(lb.alleFahrten, ft, nullptr);
     writeAfterTrips(ft);
 }
 

@@ -1,10 +1,7 @@
 #include "storage/RecordFields.h"
 
+#include "common/Simd.h"
 #include "storage/modFiles.h"
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -44,33 +41,14 @@ FieldHit findField(QByteArrayView text, QLatin1StringView name)
     return { value, true };
 }
 
-// Record lines are mostly plain text: sixteen bytes at a time where SSE2 is there.
+// Record lines are mostly plain text: common/Simd looks at sixteen bytes at a time.
 namespace RecordFieldScan {
 
 void separators(QByteArrayView line, std::vector<qsizetype> &out)
 {
     out.clear();
-    const char *p = line.data();
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-#ifdef __SSE2__
-    const __m128i bar = _mm_set1_epi8('|');
-    const __m128i eq = _mm_set1_epi8('=');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, bar), _mm_cmpeq_epi8(chunk, eq))));
-        while (mask) {
-            out.push_back(i + __builtin_ctz(mask));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == '|' || p[i] == '=')
-            out.push_back(i);
-    }
-    out.push_back(n);
+    Simd::findSeparators(line.data(), line.size(), out);
+    out.push_back(line.size());
 }
 
 bool barsExactly(QByteArrayView line, qsizetype *bars, std::size_t count)
@@ -83,31 +61,7 @@ bool barsExactly(QByteArrayView line, qsizetype *bars, std::size_t count)
 
 std::size_t barsUpTo(QByteArrayView line, qsizetype *bars, std::size_t max)
 {
-    const char *p = line.data();
-    const qsizetype n = line.size();
-    std::size_t found = 0;
-    qsizetype i = 0;
-#ifdef __SSE2__
-    const __m128i bar = _mm_set1_epi8('|');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, bar)));
-        while (mask) {
-            bars[found++] = i + __builtin_ctz(mask);
-            if (found == max)
-                return found;
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == '|') {
-            bars[found++] = i;
-            if (found == max)
-                return found;
-        }
-    }
-    return found;
+    return Simd::findBars(line.data(), line.size(), bars, max);
 }
 
 } // namespace RecordFieldScan

@@ -117,6 +117,10 @@ Result readEinstellungen(QByteArrayView line, Einstellungen &out, TextPool::Acce
     forEachField(line, [&out](QByteArrayView name, QByteArrayView value) {
         if (RecordFieldScan::sameName(name, F::versiegelt))
             out.setVersiegelt(Windows1252::decode(value));
+        else if (RecordFieldScan::sameName(name, F::ereignisse))
+            out.setEreignisse(Windows1252::decode(value));
+        else if (RecordFieldScan::sameName(name, F::kettenkopf))
+            out.setKettenkopf(Windows1252::decode(value));
     });
     return Result::success();
 }

@@ -1,8 +1,6 @@
 #include "storage/Windows1252.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "common/Simd.h"
 
 namespace {
 
@@ -92,34 +90,9 @@ char *encodeReplacing(char *dst, QStringView text, bool controlToSpace, char16_t
 {
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // Eight characters at a time while they are their own byte: below 0x100, not in the
-    // 0x80-0x9F range the code page uses for other characters, and no control character
-    // that is to become a space. Ordinary text, umlauts included, never leaves this loop.
-    const __m128i ff = _mm_set1_epi16(0xFF);
-    const __m128i c1Start = _mm_set1_epi16(0x80);
-    const __m128i upTo31 = _mm_set1_epi16(0x1F);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i replaced = _mm_set1_epi16(static_cast<short>(from));
-    const __m128i replacement = _mm_set1_epi16(static_cast<short>(static_cast<unsigned char>(to)));
-    for (; i + 8 <= n; i += 8) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        const __m128i narrow = _mm_cmpeq_epi16(_mm_subs_epu16(v, ff), zero);
-        const __m128i c1 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, c1Start), upTo31), zero);
-        __m128i plain = _mm_andnot_si128(c1, narrow);
-        if (controlToSpace)
-            plain = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, upTo31), zero), plain);
-        if (_mm_movemask_epi8(plain) != 0xFFFF)
-            break;
-        if (from != 0) {
-            const __m128i hit = _mm_cmpeq_epi16(v, replaced);
-            v = _mm_or_si128(_mm_andnot_si128(hit, v), _mm_and_si128(hit, replacement));
-        }
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(v, v));
-        dst += 8;
-    }
-#endif
+    // Ordinary text, umlauts included, is its own byte and goes eight characters at a time.
+    qsizetype i = Simd::narrowPlainPrefix(src, n, dst, controlToSpace, from, to);
+    dst += i;
     for (; i < n; ++i) {
         const char16_t ch = src[i];
         unsigned char b;

@@ -19,7 +19,6 @@ class FileTools;
 class OpenLogbook;
 class Prompter;
 class QIODevice;
-class TripFollower;
 
 // The logbook file: save, validity check, load and the record readers; the one header the
 // rest of the program includes for them. Reading never touches the open logbook until the
@@ -82,14 +81,12 @@ bool isValidFile(const QString &path, bool silent, Prompter *prompter);
 [[nodiscard]] Result readLogbook(const QByteArray &bytes, LogbookData &out);
 [[nodiscard]] Result readLogbook(QIODevice &device, LogbookData &out);
 [[nodiscard]] Result readLogbookFile(const QString &path, LogbookData &out);
-// The same with `follower` reading the trips while the rest of the file is read.
-[[nodiscard]] Result readLogbookFile(const QString &path, LogbookData &out, TripFollower &follower);
 
 // Reads `path` and, only when the whole file read, replaces the open logbook.
 // When the file is not a logbook file its message goes through `prompter` unless `silent`;
 // the open command shows its own message for the other failures.
-[[nodiscard]] Result loadFile(OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter,
-    TripFollower *follower = nullptr);
+[[nodiscard]] Result loadFile(
+    OpenLogbook &lb, const QString &path, bool silent, Prompter *prompter);
 
 // The templates of another logbook file, for the template import. Touches no open logbook.
 [[nodiscard]] Result readVorlagen(const QByteArray &bytes, FahrtVorlagen &out);
@@ -102,8 +99,10 @@ Result readUnscrambledLines(const QString &path, QStringList &lines);
 // Writes the five parts of the logbook in file order through `ft`, which must be open.
 void writeLogbook(const OpenLogbook &lb, FileTools &ft);
 Result writeLogbook(const OpenLogbook &lb, QIODevice &device);
-// Writes `path` atomically. On success, unless `isBackup`, the path becomes the last open
-// file and the logbook counts as unchanged. On failure the old file and `lb` stay as they were.
+// Writes `path` atomically, with the check values of what changed since the file was read
+// when the logbook has a clock. On success, unless `isBackup`, the path becomes the last open
+// file and the logbook counts as unchanged. On failure the old file and `lb` stay as they
+// were, the check values included.
 // The logbook's own speicherpfad is the save command's to set.
 [[nodiscard]] Result saveFile(OpenLogbook &lb, const QString &path, bool isBackup);
 

@@ -595,7 +595,7 @@ void frmMain::showHelpTopic(const QString &page)
 
 void frmMain::logbookOpened(bool announce)
 {
-    const TripChain::State chain = TripChain::verify(m_logbook.alleFahrten);
+    const TripChain::State chain = TripChain::checkAtOpen(m_logbook);
     m_firstBreak.clear();
     if (chain.intact()) {
         m_statusBar->setChainWarning(QString());

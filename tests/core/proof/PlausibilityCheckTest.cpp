@@ -249,14 +249,14 @@ TEST(PlausibilityCheck, AFingerprintMatchSaysWhatTheProgramChangedSince)
     QTemporaryDir dir;
     const QString file = dir.filePath(u"buch.rtq"_s);
     ASSERT_TRUE(modFiles::saveFile(lb, file, false).ok());
-    const QString printed = ProofText::checkText(lb.alleFahrten.Item(3)->pzValue());
+    const QString printed = ProofText::checkText(TripChain::checkAtOpen(lb).head);
 
     const auto matchNow = [&] {
         modFiles::LogbookData reread;
         EXPECT_TRUE(modFiles::readLogbookFile(file, reread).ok());
         return PlausibilityReport::matchFingerprint(
             PlausibilityCheck(reread.alleFahrten, reread.dieEinstellungen), reread.alleFahrten,
-            printed);
+            reread.dieEinstellungen, printed);
     };
     EXPECT_EQ(matchNow().text,
         u"Die Prüfsumme %1 gehört zu Fahrt 3: die Fahrten 1–3 wurden seit dem Druck nicht "

@@ -69,7 +69,7 @@ TEST(PrintedFingerprint, CoverAndLastTripPageShowTheValueVerifyReads)
 
     modFiles::LogbookData reread;
     ASSERT_TRUE(modFiles::readLogbookFile(file, reread).ok());
-    const TripChain::State state = TripChain::verify(reread.alleFahrten);
+    const TripChain::State state = TripChain::verify(reread.alleFahrten, reread.dieEinstellungen);
     ASSERT_TRUE(state.intact());
     const QString expected = u"Prüfsumme der Fahrten 1–60: %1 (Stand 13.12.2026 10:14)"_s.arg(
         CheckValue::grouped(ProofText::checkText(state.head)));
@@ -110,8 +110,8 @@ TEST(ReportWindow, ListsFindingsReadsOnlyAndAsksForTheTripOfADoubleClickedFindin
     }
     ASSERT_NE(overlap, nullptr) << texts.join(u'\n').toStdString();
     EXPECT_EQ(overlap->text(1), u"1, 2"_s);
-    EXPECT_TRUE(texts.contains(u"2 Fahrten haben noch keine Prüfzahl; sie erhalten sie beim "
-                               u"nächsten Speichern."_s));
+    EXPECT_TRUE(texts.contains(
+        u"Noch nicht gespeichert und daher noch nicht von der Prüfkette erfasst: 2 neue Fahrten."_s));
 
     QSignalSpy chosen(&window, &frmPruefbericht::fahrtChosen);
     const QRect rect = list->visualItemRect(overlap);
@@ -197,7 +197,7 @@ TEST(PrintedFingerprint, OnlyWhatTheFileConfirmsIsPrintedAsProof)
     addTrip(lb, u"03.02.2026"_s, u"08:00"_s, u"09:00"_s);
     const QString file = dir.filePath(u"buch.rtq"_s);
     ASSERT_TRUE(modFiles::saveFile(lb, file, false).ok());
-    const quint64 stored = lb.alleFahrten.Item(2)->pzValue();
+    const quint64 stored = TripChain::checkAtOpen(lb).head; // of the saved history
     addTrip(lb, u"04.02.2026"_s, u"08:00"_s, u"09:00"_s);
     ASSERT_TRUE(PrintRun(lb, clock).printToPdf(everything(lb, clock), true, 1, pdf));
     pages = pdfPages(pdf);
@@ -208,7 +208,7 @@ TEST(PrintedFingerprint, OnlyWhatTheFileConfirmsIsPrintedAsProof)
     EXPECT_TRUE(pages.last().contains(u"3*"_s)) << pages.last().toStdString();
     EXPECT_FALSE(pages.last().contains(u"2*"_s));
     const auto match = PlausibilityReport::matchFingerprint(
-        PlausibilityCheck(lb.alleFahrten, lb.dieEinstellungen), lb.alleFahrten,
+        PlausibilityCheck(lb.alleFahrten, lb.dieEinstellungen), lb.alleFahrten, lb.dieEinstellungen,
         ProofText::checkText(stored));
     EXPECT_TRUE(match.unchanged) << match.text.toStdString();
 }
