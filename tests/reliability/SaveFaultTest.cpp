@@ -1,6 +1,9 @@
 #include "FaultyFileSystem.h"
 #include "TripBuilder.h"
+#include "common/Clock.h"
 #include "model/OpenLogbook.h"
+#include "proof/PlausibilityCheck.h"
+#include "proof/PlausibilityReport.h"
 #include "storage/modFiles.h"
 
 #include <QBuffer>
@@ -186,6 +189,49 @@ TEST(SaveDurability, FolderIsSyncedAfterTheNewNameIsInPlace)
         EXPECT_TRUE(events.mid(renamed + 1).contains(QStringLiteral("fsync-dir")))
             << qPrintable(events.join(u'\n'));
     }
+}
+
+// A save that fails on a full disk, half way through the trips, seals nothing: check values,
+// events, head and report stay as they were, and the sealing time is that of the save that
+// succeeds.
+TEST(SaveSealing, AFailedSaveSealsNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fahrtenbuch.rtq"));
+    OpenLogbook old;
+    fillSampleLogbook(old, 3000, QStringLiteral("alt")); // an older program's file: no clock
+    ASSERT_TRUE(modFiles::saveFile(old, path, false).ok());
+
+    FixedClock clock(QDate(2026, 12, 13), QTime(10, 14, 5));
+    OpenLogbook lb;
+    lb.setClock(&clock);
+    ASSERT_TRUE(modFiles::loadFile(lb, path, true, nullptr).ok());
+    ASSERT_TRUE((TripBuilder { .date = QStringLiteral("01.12.2026") }.add(lb).ok()));
+    lb.alleFahrten.Remove(5);
+    const auto snapshot = [&lb] {
+        QStringList out;
+        for (const fahrt &f : lb.alleFahrten)
+            out << f.pz() + u'/' + f.delkz() + u'/' + f.delnach();
+        out << lb.dieEinstellungen.ereignisse() << lb.dieEinstellungen.kettenkopf();
+        out << PlausibilityReport::lines(PlausibilityCheck(lb.alleFahrten, lb.dieEinstellungen),
+            lb.alleFahrten, QStringLiteral("x"), QDateTime(QDate(2026, 12, 13), QTime(11, 0)));
+        return out;
+    };
+    const QStringList before = snapshot();
+    for (const Fault fault : { Fault::DiskFull, Fault::Rename }) {
+        faultfs::arm(dir.path(), fault, 200000);
+        EXPECT_FALSE(modFiles::saveFile(lb, path, false).ok());
+        faultfs::disarm();
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    clock.set(QDate(2026, 12, 15), QTime(8, 30));
+    ASSERT_TRUE(modFiles::saveFile(lb, path, false).ok());
+    EXPECT_EQ(
+        lb.dieEinstellungen.ereignisse(), QStringLiteral("V 1-3000 3001 15.12.2026 08:30:00"));
+    modFiles::LogbookData saved;
+    ASSERT_TRUE(modFiles::readLogbookFile(path, saved).ok());
+    EXPECT_TRUE(TripChain::verify(saved.alleFahrten, saved.dieEinstellungen).intact());
 }
 
 // A device that takes `room` bytes and then fails, as a full disk behind a stream would.
