@@ -49,10 +49,6 @@ FingerprintMatch matchFingerprint(const PlausibilityCheck &check, const Fahrten 
     const int added = m.match.laterTrips;
     m.text = u"Die Prüfsumme %1 gehört zu Fahrt %2: die Fahrten 1–%2 wurden seit dem Druck nicht "
              u"außerhalb des Programms geändert."_s.arg(CheckValue::grouped(value), printedId);
-    // The previous format printed the newest trip's value, which covers no later deletion.
-    if (m.match.kind == TripChain::HeadMatch::TripValue)
-        m.text += u" Sie ist die Prüfzahl dieser Fahrt (Ausdruck einer früheren "
-                  u"Programmversion) und sichert keine Löschung nach deren Speichern."_s;
     if (!deleted.isEmpty())
         m.text += deleted.size() == 1
             ? u" Im Programm wurde seitdem Fahrt %1 gelöscht oder geändert; wann und wie, steht "
@@ -62,6 +58,11 @@ FingerprintMatch matchFingerprint(const PlausibilityCheck &check, const Fahrten 
     if (added > 0)
         m.text += added == 1 ? u" Danach wurde 1 Fahrt neu gespeichert."_s
                              : u" Danach wurden %1 Fahrten neu gespeichert."_s.arg(added);
+    // The previous format printed the newest trip's value, which covers no later deletion.
+    if (m.match.kind == TripChain::HeadMatch::TripValue)
+        m.text += u" Die Prüfsumme ist die Prüfzahl von Fahrt %1 (Ausdruck einer früheren "
+                  u"Programmversion) und sichert keine Löschung nach deren Speichern."_s.arg(
+                      printedId);
     return m;
 }
 

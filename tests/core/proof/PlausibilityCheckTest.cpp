@@ -121,7 +121,8 @@ TEST(PlausibilityCheck, TheReportReadsOnlyAndExportsItsFindingsWithItsHead)
         "fbericht zum Fahrtenbuch Fahrten.rtq (Stand 13.12.2026 10:14)\r\n"
         "Fahrten: 1, davon gel\xf6scht: 0\r\nPr\xfc"
         "fkette: noch keine Pr\xfc"
-        "fzahlen gespeichert\r\n\r\n"
+        "fzahlen gespeichert\r\n"
+        "Noch nicht gespeichert und nicht gesichert: 1 neue Fahrt\r\n\r\n"
         "Art;Fahrten;Nr. im Ausdruck;Abfahrt;Befund\r\nAuff\xe4lligkeit;1;1;05.02.2026 10:00;"
         "Gesch\xe4"
         "ftsfahrt 1 hat die Entfernung 0 km.\r\n"))
