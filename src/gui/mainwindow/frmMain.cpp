@@ -511,6 +511,9 @@ void frmMain::printLogbook()
 
 bool frmMain::runExitSequence(bool canCancel)
 {
+    // A comparison input still being typed belongs to the logbook about to be saved.
+    if (m_overview)
+        m_overview->commitInputs();
     const bool printedUnsaved = m_printedUnsaved && hasUnsavedTrips();
     if ((m_logbook.globalHasChanged || printedUnsaved) && logbookHasValues()) {
         const Prompter::Answer answer = m_prompter.message(printedUnsaved
@@ -603,6 +606,9 @@ void frmMain::showHelpTopic(const QString &page)
         m_help->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     m_help->showTopic(page);
+    // A comparison input still being typed belongs to the logbook about to be saved.
+    if (m_overview)
+        m_overview->commitInputs();
 }
 
 void frmMain::logbookOpened(bool announce)

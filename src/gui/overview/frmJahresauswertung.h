@@ -46,6 +46,9 @@ public:
     // The table and chart show the sums now rather than once the events are through.
     void refreshNow();
 
+    // Keeps the comparison inputs that read with the vehicle (done as each field is left).
+    void commitInputs();
+
     // The years a printout, PDF or CSV covers: the chosen one, or all with "Alle Jahre".
     QList<int> outputYears() const;
     void printTo(QPrinter &printer) const;
@@ -68,8 +71,6 @@ private:
     void loadInputs();
     // Shows the comparison for what the fields hold, or why it cannot.
     void inputsChanged();
-    // Keeps the values that read with the vehicle.
-    void commitInputs();
     void print();
     int positionOf(const fahrt &trip) const;
 
