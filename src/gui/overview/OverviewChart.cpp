@@ -37,8 +37,11 @@ QBarSet *barSet(const QString &label, const QColor &fill)
 void fill(QChart &chart, const YearTable &table)
 {
     chart.removeAllSeries();
-    for (QAbstractAxis *axis : chart.axes())
+    // Removing an axis hands it back to the caller.
+    for (QAbstractAxis *axis : chart.axes()) {
         chart.removeAxis(axis);
+        delete axis;
+    }
 
     // Luminance about 25 % and 80 %: apart in colour and in grey alike.
     QBarSet *business = barSet(u"Geschäftlich"_s, QColor(0x1f, 0x3f, 0x6e));
