@@ -606,9 +606,6 @@ void frmMain::showHelpTopic(const QString &page)
         m_help->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     m_help->showTopic(page);
-    // A comparison input still being typed belongs to the logbook about to be saved.
-    if (m_overview)
-        m_overview->commitInputs();
 }
 
 void frmMain::logbookOpened(bool announce)

@@ -207,3 +207,25 @@ TEST_F(Sample, CsvHasAHeaderTwelveMonthsAndTheSum)
     EXPECT_EQ(lines[3], "2024;M\xE4rz;0;0;0;0;;10109;10109\r");
     EXPECT_EQ(lines[13], "2024;Summe;5;47;60;107;56,1;10007;10114\r");
 }
+
+TEST(YearOverview, AFullLogbookInOneYear)
+{
+    OpenLogbook lb;
+    fillSampleLogbook(lb, Fahrten::maxCount); // all in 2007, every seventeenth deleted
+    YearOverview o;
+    o.rebuild(lb.alleFahrten, u"0"_s);
+    int trips = 0;
+    WholeKm::Number km;
+    for (const fahrt &f : lb.alleFahrten) {
+        if (!f.bolIsDeleted()) {
+            ++trips;
+            km += WholeKm::Number(f.entfernung().toLongLong());
+        }
+    }
+    const YearTable t = o.table(2007);
+    EXPECT_EQ(t.total.trips, trips);
+    EXPECT_EQ(t.total.gesamt, km);
+    ASSERT_TRUE(t.total.standEnde);
+    EXPECT_EQ(*t.total.standEnde, km);
+    EXPECT_EQ(o.years(2026), (QList<int> { 2026, 2007 }));
+}
