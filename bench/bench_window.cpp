@@ -1,7 +1,10 @@
 // The main window with a full logbook: opening a 32,767-trip file into the offscreen
 // window (load, list fill, sort, status bar) against the headless load of the same
 // file, and adding one trip to a full list (append, sort, status bar).
-// Targets: window open at most 2x the headless load; one added trip at most 10 ms.
+// The year overview on the same logbook: opening its window and showing every year in turn,
+// and the update after one stored trip while it is open.
+// Targets: window open at most 2x the headless load; one added trip at most 10 ms; overview
+// open with all years at most 1.5x the headless load.
 #include "FastestRuns.h"
 #include "common/Clock.h"
 #include "common/Prompter.h"
@@ -10,6 +13,7 @@
 #include "mainwindow/TripList.h"
 #include "mainwindow/frmMain.h"
 #include "model/OpenLogbook.h"
+#include "overview/frmJahresauswertung.h"
 #include "storage/modFiles.h"
 
 #include <QApplication>
@@ -125,11 +129,57 @@ void BM_AddTrip(benchmark::State &state)
     state.counters["rows"] = window.tripList().grid().Rows();
 }
 
+void BM_OverviewOpenAllYears(benchmark::State &state)
+{
+    const QString path = logbookFile(Fahrten::maxCount);
+    FilePrompter prompter;
+    prompter.file = path;
+    FixedClock clock(QDate(2008, 1, 5));
+    frmMain window(prompter, clock, tempDir().filePath(QStringLiteral("regval_7.dat")));
+    window.fileCommands().openLogbookFile();
+    int years = 0;
+    for (auto _ : state) {
+        frmJahresauswertung overview(window.logbook(), prompter, clock);
+        overview.show();
+        QApplication::processEvents();
+        const QList<int> all = overview.sums().years(clock.today().year());
+        for (int year : all) {
+            overview.setYear(year);
+            QApplication::processEvents();
+        }
+        years = static_cast<int>(all.size());
+    }
+    state.counters["years"] = years;
+}
+
+void BM_OverviewAfterStoredTrip(benchmark::State &state)
+{
+    const QString path = logbookFile(Fahrten::maxCount - 1);
+    FilePrompter prompter;
+    prompter.file = path;
+    FixedClock clock(QDate(2008, 1, 5));
+    frmMain window(prompter, clock, tempDir().filePath(QStringLiteral("regval_7.dat")));
+    window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.fileCommands().openLogbookFile();
+        window.showJahresauswertung();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window.logbook().alleFahrten.Add(QStringLiteral("15.06.2005"), QStringLiteral("12:00"),
+            QStringLiteral("15.06.2005"), QStringLiteral("13:00"), QStringLiteral("A"),
+            QStringLiteral("B"), QStringLiteral("Z"), QStringLiteral("42"), false, QString());
+        QApplication::processEvents();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_HeadlessLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_AddTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_OverviewOpenAllYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OverviewAfterStoredTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 int main(int argc, char **argv)
 {
@@ -145,6 +195,11 @@ int main(int argc, char **argv)
         std::printf("window open / headless load, fastest repetitions: %.2f (%.1f ms / %.1f ms; "
                     "target at most 2)\n",
             window / headless, window, headless);
+    const double overview = reporter.realMs("BM_OverviewOpenAllYears/iterations:5/real_time");
+    if (headless > 0 && overview > 0)
+        std::printf("overview open with every year / headless load, fastest repetitions: %.2f "
+                    "(%.1f ms / %.1f ms; target at most 1.5)\n",
+            overview / headless, overview, headless);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@ rutavo_packages=(
     qt6-translations-l10n x11-utils shared-mime-info desktop-file-utils python3 libssl-dev
     libgeographiclib-dev
     dpkg-dev lintian appstream groff-base man-db bsdextrautils bash-completion zsh
+    qt6-charts-dev libqt6opengl6-dev
 )
 
 rutavo_install_missing() {

@@ -4,6 +4,8 @@
 #include "export/exportFahrten.h"
 #include "import/ImportFile.h"
 #include "import/KnownPlaces.h"
+#include "overview/OverviewCsv.h"
+#include "overview/YearOverview.h"
 #include "proof/PlausibilityCheck.h"
 #include "proof/PlausibilityReport.h"
 #include "storage/FileTools.h"
@@ -13,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,6 +336,64 @@ int candidates(const QStringList &args, std::FILE *out, std::FILE *err)
     return written == Ok ? status : written;
 }
 
+int overview(const QStringList &args, std::FILE *out, std::FILE *err)
+{
+    QString file;
+    std::optional<int> year;
+    const QString usage = u"overview erwartet eine Datei und wahlweise --year JJJJ."_s;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        QString value;
+        if (a == u"--year"_s) {
+            if (++i >= args.size())
+                return badArguments(err, u"--year braucht eine Jahreszahl."_s);
+            value = args[i];
+        } else if (a.startsWith(u"--year="_s)) {
+            value = a.mid(7);
+        } else if (a.startsWith(u"--"_s) || !file.isEmpty()) {
+            return badArguments(err, usage);
+        } else {
+            file = a;
+            continue;
+        }
+        bool ok = false;
+        const int y = value.toInt(&ok);
+        if (!ok || value.size() != 4 || y < 1000)
+            return badArguments(
+                err, u"Die Jahreszahl muss vierstellig sein, nicht \"%1\"."_s.arg(value));
+        year = y;
+    }
+    if (file.isEmpty())
+        return badArguments(err, usage);
+
+    modFiles::LogbookData data;
+    if (const Result r = modFiles::readLogbookFile(file, data); !r.ok()) {
+        fail(err, file, r);
+        return Unreadable;
+    }
+    YearOverview sums;
+    sums.rebuild(data.alleFahrten, data.dasKFZ.anfangsKM());
+    QList<int> years;
+    if (year) {
+        years << *year;
+    } else {
+        // Every year with trips, the oldest first.
+        years = sums.years(0);
+        years.removeFirst();
+        std::reverse(years.begin(), years.end());
+    }
+    std::fflush(out);
+    OutputDevice device(fileno(out));
+    const Result written = OverviewCsv::write(sums, years, device);
+    if (!written.ok()) {
+        QString reason = written.message();
+        reason.replace(u"\r\n"_s, u" "_s);
+        print(err, u"rutavo-cli: %1\n"_s.arg(reason));
+        return Failed;
+    }
+    return Ok;
+}
+
 } // namespace
 
 QString usageText()
@@ -363,6 +425,8 @@ int run(const QStringList &args, std::FILE *out, std::FILE *err)
         return verify(rest, out, err);
     if (command == u"candidates"_s)
         return candidates(rest, out, err);
+    if (command == u"overview"_s)
+        return overview(rest, out, err);
     return badArguments(err, u"Unbekannter Befehl %1."_s.arg(command));
 }
 

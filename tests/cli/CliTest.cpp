@@ -283,6 +283,36 @@ TEST_F(Cli, DumpAndCheckShareTheLimits)
     EXPECT_TRUE(dump.err.contains("zu lang")) << dump.err.toStdString();
 }
 
+// The fixture's logbook: trip 1 (120 km business, 5.11.2007) deleted, trip 2 (120 km private,
+// 6.11.2007).
+TEST_F(Cli, OverviewPrintsTheMonthTableAsTheWindowExportsIt)
+{
+    const CliRun year = runCli({ u"overview"_s, m_logbook, u"--year"_s, u"2007"_s });
+    ASSERT_EQ(year.exitCode, 0) << year.err.toStdString();
+    const QList<QByteArray> lines = year.out.split('\n');
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_TRUE(lines[0].startsWith("Jahr;Monat;Fahrten;km gesch\xE4"
+                                    "ftlich;"));
+    EXPECT_EQ(lines[11], "2007;November;1;0;120;120;100,0;;\r");
+    EXPECT_EQ(lines[13], "2007;Summe;1;0;120;120;100,0;;\r");
+
+    // Without a year: every year with trips; an empty year is an empty table.
+    EXPECT_EQ(runCli({ u"overview"_s, m_logbook }).out, year.out);
+    const CliRun empty = runCli({ u"overview"_s, u"--year=2030"_s, m_logbook });
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_TRUE(empty.out.contains("2030;Summe;0;0;0;0;;;\r\n"));
+
+    const CliRun missing = runCli({ u"overview"_s, path(u"fehlt.rtq"_s) });
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_FALSE(missing.err.isEmpty());
+    EXPECT_TRUE(missing.out.isEmpty());
+    QFile notLogbook(path(u"kein.rtq"_s));
+    ASSERT_TRUE(notLogbook.open(QIODevice::WriteOnly));
+    notLogbook.write("kein Fahrtenbuch\r\n");
+    notLogbook.close();
+    EXPECT_EQ(runCli({ u"overview"_s, notLogbook.fileName() }).exitCode, 2);
+}
+
 TEST_F(Cli, BadArgumentsShowTheUsageAndEndWithTwo)
 {
     const QList<QStringList> cases = {
@@ -295,6 +325,10 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndEndWithTwo)
         { u"export"_s, m_logbook, path(u"a.csv"_s), u"--delimiter"_s, u"\t"_s },
         { u"export"_s, m_logbook, path(u"a.csv"_s), u"--delimiter"_s },
         { u"export"_s, m_logbook, path(u"a.csv"_s), u"--quote"_s },
+        { u"overview"_s },
+        { u"overview"_s, m_logbook, u"--year"_s },
+        { u"overview"_s, m_logbook, u"--year"_s, u"07"_s },
+        { u"overview"_s, m_logbook, u"--month"_s, u"1"_s },
     };
     for (const QStringList &args : cases) {
         const CliRun r = runCli(args);

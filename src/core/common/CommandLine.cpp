@@ -89,6 +89,12 @@ constexpr Option candidatesOptions[] = {
         "Name oder Nummer ab 1." },
 };
 
+constexpr Option overviewOptions[] = {
+    { "--year", "JJJJ",
+        "Nur dieses Jahr, vierstellig; ohne die Option jedes Jahr mit Fahrten, das älteste "
+        "zuerst." },
+};
+
 constexpr Command cliCommands[] = {
     { "check", logbookOperand, {},
         "Prüft, ob DATEI ein lesbares Fahrtenbuch ist: Ende 0, sonst 1 mit dem Grund auf der "
@@ -106,6 +112,11 @@ constexpr Command cliCommands[] = {
         "CSV aus (departure, arrival, from, to, km, source); ein Halt teilt eine Spur. Start "
         "und Ziel heißen wie die bekannten Orte in ihrer Nähe. Ende 0, 2 bei einer unlesbaren "
         "Datei." },
+    { "overview", logbookOperand, overviewOptions,
+        "Gibt die Jahresauswertung als CSV aus, wie der Export sie schreibt (Windows-1252, "
+        "Semikolon): je Monat Fahrten, km geschäftlich, privat und gesamt, Privatanteil und "
+        "KM-Stand am Anfang und Ende, dazu eine Zeile Summe je Jahr. Ende 0, 2 bei einer "
+        "unlesbaren Datei." },
 };
 
 constexpr Item cliExitStatus[] = {
@@ -115,8 +126,8 @@ constexpr Item cliExitStatus[] = {
         "verify: Auffälligkeiten gefunden." },
     { "2",
         "Falscher Aufruf: unbekannter Befehl oder Option, fehlende oder überzählige Argumente; "
-        "bei verify auch: DATEI ist kein lesbares Fahrtenbuch, bei candidates: eine DATEI ist "
-        "nicht lesbar." },
+        "bei verify und overview auch: DATEI ist kein lesbares Fahrtenbuch, bei candidates: "
+        "eine DATEI ist nicht lesbar." },
     { "3", "Nur verify: die Prüfkette ist gebrochen, oder die Prüfsumme passt nicht." },
 };
 
@@ -145,6 +156,8 @@ constexpr Item cliExamples[] = {
         "Zeigt alle Fahrten samt gelöschten seitenweise an." },
     { "rutavo-cli verify Dienstfahrten.rtq --fingerprint 3F9A0C17B2E4D856",
         "Prüft, ob die Fahrten bis zu dieser Prüfsumme eines Ausdrucks unverändert sind." },
+    { "rutavo-cli overview Dienstfahrten.rtq --year 2025 > 2025.csv",
+        "Schreibt die Monatstabelle des Jahres 2025 nach 2025.csv." },
 };
 
 constexpr Program guiProgram {

@@ -117,6 +117,13 @@ Number &Number::operator+=(const Number &other)
     return *this;
 }
 
+Number Number::negated() const
+{
+    Number n = *this;
+    n.m_negative = !m_negative && !m_limbs.empty();
+    return n;
+}
+
 QString Number::toString() const
 {
     if (m_limbs.empty())

@@ -22,6 +22,7 @@ public:
     static Number fromDigits(const QString &digits);
 
     Number &operator+=(const Number &other);
+    Number negated() const;
     bool isNegative() const { return m_negative; }
     bool isOdd() const { return !m_limbs.empty() && (m_limbs.front() & 1U) != 0; }
     bool operator==(const Number &other) const = default;

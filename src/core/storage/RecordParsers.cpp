@@ -144,9 +144,28 @@ Result readPerson(QByteArrayView line, Person &out, TextPool::Access &strings)
 Result readKFZ(QByteArrayView line, KFZ &out, TextPool::Access &strings)
 {
     using F = KFZ::Field;
-    const auto f = findFields<F::names>(line);
+    QByteArrayView rest;
+    const auto f = findFields<F::names>(line, rest);
     if (Result r = requireAll(f, F::names); !r)
         return r;
+    // The comparison inputs count only where a field starts: a plate that reads
+    // "antrieb=..." sets nothing.
+    using C = KFZ::ComparisonField;
+    forEachField(rest, [&](QByteArrayView name, QByteArrayView value) {
+        const auto text = [&] { return QString(strings.text(value)); };
+        if (RecordFieldScan::sameName(name, C::names[C::Listenpreis]))
+            out.setListenpreis(text());
+        else if (RecordFieldScan::sameName(name, C::names[C::Antrieb]))
+            out.setAntrieb(text());
+        else if (RecordFieldScan::sameName(name, C::names[C::Erstzulassung]))
+            out.setErstzulassung(text());
+        else if (RecordFieldScan::sameName(name, C::names[C::Arbeitsweg]))
+            out.setArbeitsweg(text());
+        else if (RecordFieldScan::sameName(name, C::names[C::Nutzmonate]))
+            out.setNutzmonate(text());
+        else if (RecordFieldScan::sameName(name, C::names[C::Kosten]))
+            out.setJahreskosten(text());
+    });
     out.setKfzID(strings.text(f[F::Id].value));
     out.setAnfangsKM(strings.text(f[F::Anfkm].value));
     out.setAusgestelltAm(strings.text(f[F::AusgDat].value));

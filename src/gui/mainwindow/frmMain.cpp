@@ -15,6 +15,7 @@
 #include "mainwindow/TripList.h"
 #include "mainwindow/frmInfo.h"
 #include "mainwindow/frmNew.h"
+#include "overview/frmJahresauswertung.h"
 #include "print/frmPrint.h"
 #include "print/frmSettings.h"
 #include "proof/TripChain.h"
@@ -134,6 +135,7 @@ frmMain::~frmMain()
     m_logbook.setListener(nullptr);
     delete m_help; // a top-level window of its own, not a child
     delete m_report;
+    delete m_overview;
 }
 
 int frmMain::twipsToPixelsX(int twips) const
@@ -228,6 +230,8 @@ void frmMain::createExtrasCommands()
             [this] { showExportDialog(m_logbook, m_prompter, this); });
     c.pruefen = newCommand(u"pruefen"_s, u"Fahrtenbuch &prüfen..."_s,
         QKeySequence(Qt::CTRL | Qt::Key_P), &frmMain::showPruefbericht);
+    c.jahresauswertung = newCommand(u"jahresauswertung"_s, u"&Jahresauswertung..."_s,
+        QKeySequence(Qt::CTRL | Qt::Key_J), &frmMain::showJahresauswertung);
     c.importVorlagen = newCommand(u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s, {},
         [this] { showVorlagenImport(m_logbook, m_prompter, this); });
     c.createBackup = newCommand(u"createBackup"_s, u"Sicherungskopie erstellen"_s, {},
@@ -266,8 +270,8 @@ void frmMain::createMenus()
         { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.deleteFahrt, nullptr, c.newFahrtenreihe,
             nullptr, c.newVorlage });
     menu(u"mnuExtras"_s, u"E&xtras"_s,
-        { c.exportData, c.pruefen, nullptr, c.importVorlagen, nullptr, c.createBackup, nullptr,
-            c.settings });
+        { c.exportData, c.pruefen, c.jahresauswertung, nullptr, c.importVorlagen, nullptr,
+            c.createBackup, nullptr, c.settings });
     menu(u"mnuHilfe"_s, u"&?"_s, { c.help, nullptr, c.info });
 }
 
@@ -385,12 +389,16 @@ void frmMain::addNewFahrt2Grid(const fahrt &currFahrt, bool doUpdateActions)
     if (m_tripList->addNewFahrt2Grid(currFahrt, doUpdateActions) && doUpdateActions)
         updateStatusBar();
     reportFollows();
+    if (m_overview)
+        m_overview->fahrtAdded(currFahrt);
 }
 
 void frmMain::RemoveFahrtenGridRowWithKey(const QString &key)
 {
     m_tripList->RemoveFahrtenGridRowWithKey(key);
     reportFollows();
+    if (m_overview)
+        m_overview->fahrtDeleted(key);
 }
 
 void frmMain::reportFollows()
@@ -411,6 +419,8 @@ void frmMain::initFahrtenGrid()
 {
     m_tripList->initFahrtenGrid();
     reportFollows();
+    if (m_overview)
+        m_overview->logbookReplaced();
 }
 
 void frmMain::setFahrtenGridRedraw(bool on)
@@ -501,6 +511,9 @@ void frmMain::printLogbook()
 
 bool frmMain::runExitSequence(bool canCancel)
 {
+    // A comparison input still being typed belongs to the logbook about to be saved.
+    if (m_overview)
+        m_overview->commitInputs();
     const bool printedUnsaved = m_printedUnsaved && hasUnsavedTrips();
     if ((m_logbook.globalHasChanged || printedUnsaved) && logbookHasValues()) {
         const Prompter::Answer answer = m_prompter.message(printedUnsaved
@@ -541,6 +554,8 @@ void frmMain::closeEvent(QCloseEvent *event)
             m_help->close();
         if (m_report)
             m_report->close();
+        if (m_overview)
+            m_overview->close();
         event->accept();
     } else {
         event->ignore();
@@ -634,6 +649,8 @@ void frmMain::showPersonKFZ()
 {
     frmPersonKFZ dlg(m_logbook, m_prompter, this);
     dlg.exec();
+    if (m_overview)
+        m_overview->vehicleChanged();
 }
 
 void frmMain::showAppSettings()
@@ -656,6 +673,20 @@ void frmMain::showPruefbericht()
     m_report->show();
     m_report->raise();
     m_report->activateWindow();
+}
+
+void frmMain::showJahresauswertung()
+{
+    if (!m_overview) {
+        // A window of its own beside the main window, not modal, like the report.
+        m_overview = new frmJahresauswertung(m_logbook, m_prompter, m_clock, nullptr);
+        m_overview->setAttribute(Qt::WA_DeleteOnClose, false);
+        connect(m_overview, &frmJahresauswertung::helpRequested, this,
+            [this] { showHelpTopic(u"jahresauswertung.htm"_s); });
+    }
+    m_overview->show();
+    m_overview->raise();
+    m_overview->activateWindow();
 }
 
 void frmMain::showFahrt(const QString &fahrtID)

@@ -9,6 +9,7 @@
 class Clock;
 class FileCommands;
 class HelpWindow;
+class frmJahresauswertung;
 class frmPruefbericht;
 class MainStatusBar;
 class Prompter;
@@ -52,6 +53,7 @@ public:
         // Extras
         QAction *exportData = nullptr;
         QAction *pruefen = nullptr;
+        QAction *jahresauswertung = nullptr;
         QAction *importVorlagen = nullptr;
         QAction *createBackup = nullptr;
         QAction *settings = nullptr;
@@ -95,6 +97,7 @@ public:
     QToolBar *toolbar() const { return m_toolbar; }
     HelpWindow *helpWindow() const { return m_help; }
     frmPruefbericht *reportWindow() const { return m_report; }
+    frmJahresauswertung *overviewWindow() const { return m_overview; }
 
     // --- LogbookListener ---
     void addNewFahrt2Grid(const fahrt &currFahrt, bool doUpdateActions) override;
@@ -130,14 +133,16 @@ public:
     void prepareFahrtPopup();
 
     void showHelp();
+    void showHelpTopic(const QString &page);
     void showInfo();
     void showPersonKFZ();
     void showAppSettings();
     // "Fahrtenbuch prüfen...": the report window, checked anew each time it is asked for.
     void showPruefbericht();
+    // "Jahresauswertung...": the year overview, which then follows the logbook.
+    void showJahresauswertung();
     // Selects the trip's row in the trip list (a finding of the report was chosen).
     void showFahrt(const QString &fahrtID);
-    void showHelpTopic(const QString &page);
     // A logbook was read from its file: checks its chain once; a broken chain shows in the
     // status bar while the logbook is open and, with `announce`, in a message that offers
     // the report. A file without check values passes silently.
@@ -188,6 +193,7 @@ private:
     QMenu *m_popFahrt = nullptr;
     HelpWindow *m_help = nullptr;
     frmPruefbericht *m_report = nullptr;
+    frmJahresauswertung *m_overview = nullptr;
     Commands m_commands;
     PopupItems m_popupItems;
     std::unique_ptr<TripCommands> m_tripCommands;

@@ -93,6 +93,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
         { &C::newVorlage, u"newVorlage"_s, u"Neue Fahrt&vorlage..."_s, u"Ctrl+V"_s },
         { &C::exportData, u"export"_s, u"Daten E&xportieren"_s, u"Ctrl+X"_s },
         { &C::pruefen, u"pruefen"_s, u"Fahrtenbuch &prüfen..."_s, u"Ctrl+P"_s },
+        { &C::jahresauswertung, u"jahresauswertung"_s, u"&Jahresauswertung..."_s, u"Ctrl+J"_s },
         { &C::importVorlagen, u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s, QString() },
         { &C::createBackup, u"createBackup"_s, u"Sicherungskopie erstellen"_s, QString() },
         { &C::settings, u"menuSettings"_s, u"Einstellungen"_s, QString() },
@@ -107,7 +108,8 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
     EXPECT_EQ(inMenus.join(u' '),
         u"new open - save saveAs - print - exit fahrzeughalter menuFahrzeug newFahrtMenu "
         u"mEditFahrt "
-        u"mCopyFahrt mDelFahrt - newFahrtReihe - newVorlage export pruefen - vorlagenImport - "
+        u"mCopyFahrt mDelFahrt - newFahrtReihe - newVorlage export pruefen jahresauswertung - "
+        u"vorlagenImport - "
         u"createBackup "
         u"- "
         u"menuSettings help - info"_s);
