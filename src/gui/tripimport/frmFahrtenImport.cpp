@@ -2,9 +2,11 @@
 
 #include "common/Prompter.h"
 #include "model/OpenLogbook.h"
+#include "tripimport/frmSpaltenZuordnung.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -45,6 +47,15 @@ QSpinBox *spin(QWidget *parent, const QString &name, int min, int max, int value
     s->setRange(min, max);
     s->setValue(value);
     return s;
+}
+
+// The key under which a confirmed mapping is remembered: the header's own words.
+QString headerKey(const QStringList &header)
+{
+    return u"zuordnung/"_s
+        + QString::fromLatin1(
+            QCryptographicHash::hash(header.join(u'\x1f').toUtf8(), QCryptographicHash::Sha1)
+                .toHex());
 }
 
 } // namespace
@@ -136,6 +147,7 @@ void frmFahrtenImport::buildUi()
     m_splitAt->setObjectName(u"timSplit"_s);
     m_splitAt->setDisplayFormat(u"hh:mm"_s);
     auto *split = addButton(u"&Teilen um"_s, u"cmdSplit"_s);
+    auto *mapping = addButton(u"Spalten zu&ordnen..."_s, u"cmdMapping"_s);
     edit->addWidget(new QLabel(u"Art:"_s, this), 0, 0);
     edit->addWidget(m_kind, 0, 1);
     edit->addWidget(new QLabel(u"Zweck:"_s, this), 0, 2);
@@ -149,6 +161,7 @@ void frmFahrtenImport::buildUi()
     splitRow->addWidget(split);
     splitRow->addWidget(m_splitAt);
     edit->addLayout(splitRow, 1, 4);
+    edit->addWidget(mapping, 0, 5);
 
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName(u"txtHinweise"_s);
@@ -186,6 +199,7 @@ void frmFahrtenImport::buildUi()
     connect(vorlage, &QPushButton::clicked, this, &frmFahrtenImport::applyVorlage);
     connect(merge, &QPushButton::clicked, this, &frmFahrtenImport::mergeCurrent);
     connect(split, &QPushButton::clicked, this, &frmFahrtenImport::splitCurrent);
+    connect(mapping, &QPushButton::clicked, this, &frmFahrtenImport::chooseMapping);
     connect(store, &QPushButton::clicked, this, &frmFahrtenImport::storeTicked);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_table, &QTableWidget::cellChanged, this, &frmFahrtenImport::cellEdited);
@@ -247,15 +261,30 @@ void frmFahrtenImport::startReading()
     if (m_thread || m_pending.isEmpty())
         return;
     const QStringList files = std::exchange(m_pending, {});
-    const ImportFile::Options base = options();
+    ImportFile::Options base = options();
     m_cancel = false;
     m_permille = 0;
     m_progress->setValue(0);
     m_progress->show();
     m_abort->show();
-    m_thread = QThread::create([this, files, base] {
+    const QString settings = settingsPath();
+    base.remembered = [settings](const QStringList &header) {
+        std::optional<TripListMapping::Mapping> m;
+        const QSettings s(settings, QSettings::IniFormat);
+        const QString text = s.value(headerKey(header)).toString();
+        if (text.isEmpty())
+            return m;
+        m.emplace();
+        if (!TripListMapping::parseMappingText(text, header, *m))
+            m.reset();
+        return m;
+    };
+    const QHash<QString, TripListMapping::Mapping> chosen = m_mappings;
+    m_thread = QThread::create([this, files, base, chosen] {
         for (qsizetype i = 0; i < files.size(); ++i) {
             ImportFile::Options o = base;
+            if (chosen.contains(files[i]))
+                o.mapping = chosen.value(files[i]);
             o.progress = [this, i, n = files.size()](qint64 done, qint64 total) {
                 const double part = total > 0 ? double(done) / double(total) : 0;
                 m_permille = int((double(i) + part) * 1000.0 / double(n));
@@ -516,6 +545,41 @@ void frmFahrtenImport::splitCurrent()
     remark();
     fillTable();
     m_table->selectRow(r);
+}
+
+void frmFahrtenImport::chooseMapping()
+{
+    if (isReading())
+        return;
+    const int r = m_table->currentRow();
+    const QString rowFile = r >= 0 ? m_rows[size_t(r)].trip.fileName : QString();
+    const FileResult *list = nullptr;
+    for (const FileResult &f : m_results) {
+        if (f.outcome.kind != ImportSource::Kind::Csv || f.outcome.header.isEmpty())
+            continue;
+        if (QFileInfo(f.path).fileName() == rowFile || (!list && !f.outcome.result))
+            list = &f;
+    }
+    if (!list) {
+        m_prompter.message(u"Bitte wählen Sie eine Fahrt aus einer Fahrtenliste (CSV)."_s,
+            u"Spalten zuordnen"_s, Prompter::Icon::Information);
+        return;
+    }
+    const QString path = list->path;
+    frmSpaltenZuordnung dialog(QFileInfo(path).fileName(), list->outcome.header,
+        list->outcome.preview, list->outcome.mapping, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TripListMapping::Mapping m = dialog.mapping();
+    QSettings(settingsPath(), QSettings::IniFormat)
+        .setValue(
+            headerKey(list->outcome.header), TripListMapping::mappingText(m, list->outcome.header));
+    m_mappings.insert(path, m);
+    m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
+                        [&](const FileResult &f) { return f.path == path; }),
+        m_results.end());
+    m_pending << path;
+    startReading();
 }
 
 bool frmFahrtenImport::storeTicked()

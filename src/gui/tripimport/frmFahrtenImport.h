@@ -5,6 +5,7 @@
 #include "import/KnownPlaces.h"
 #include "widgets/PlainDialog.h"
 
+#include <QHash>
 #include <QStringList>
 #include <atomic>
 #include <functional>
@@ -30,7 +31,7 @@ class QTimeEdit;
 // Widgets by objectName: "cmdAddFiles", "spinStopMinutes", "spinStopMetres", "spinMinKm",
 // "spinMinMinutes", "cmdReread", "progress", "cmdAbort", "txtHinweise", "tblKandidaten",
 // "cboArt", "txtZweck", "cmdApplyTicked", "cboVorlage", "cmdVorlage", "cmdMerge", "timSplit",
-// "cmdSplit", "cmdStore" (default), "cmdClose".
+// "cmdSplit", "cmdMapping", "cmdStore" (default), "cmdClose".
 class frmFahrtenImport : public PlainDialog
 {
     Q_OBJECT
@@ -90,6 +91,9 @@ private:
     void applyVorlage();
     void mergeCurrent();
     void splitCurrent();
+    // "Spalten zuordnen...": the columns of the trip list of the current row (or of the first
+    // list that could not be read), confirmed, remembered for its header and read again.
+    void chooseMapping();
     void nameTrackEnds(const GeoPoint &at, const QString &name);
     ImportFile::Options options() const;
     void loadRemembered();
@@ -104,6 +108,7 @@ private:
     QStringList m_pending; // files waiting for the reader
     std::vector<FileResult> m_results; // per file, in m_files order
     std::vector<CandidateReview::Row> m_rows;
+    QHash<QString, TripListMapping::Mapping> m_mappings; // per file, as the user chose
     bool m_filling = false;
 
     QThread *m_thread = nullptr;
