@@ -3,6 +3,7 @@
 // The same logbook once more with entry times and check values, loaded with the chain
 // checked and verified as `rutavo-cli verify` does, against the plain load and save.
 #include "FastestRuns.h"
+#include "ImportBench.h"
 #include "common/Clock.h"
 #include "export/exportFahrten.h"
 #include "model/OpenLogbook.h"
@@ -320,6 +321,7 @@ int main(int argc, char **argv)
                     t("BM_saveSealed") / t("BM_save"));
         }
     }
+    printImportRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

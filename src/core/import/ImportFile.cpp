@@ -68,7 +68,12 @@ void readTripList(
     int line = 0;
     while (out.preview.size() < previewRows && text.next(row, line))
         out.preview.append(row);
-    out.mapping = options.mapping ? *options.mapping : TripListMapping::propose(out.header);
+    std::optional<TripListMapping::Mapping> remembered;
+    if (!options.mapping && options.remembered)
+        remembered = options.remembered(out.header);
+    out.mapping = options.mapping ? *options.mapping
+        : remembered              ? *remembered
+                                  : TripListMapping::propose(out.header);
     if (!options.mappingText.isEmpty()) {
         out.result
             = TripListMapping::parseMappingText(options.mappingText, out.header, out.mapping);

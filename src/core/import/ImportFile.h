@@ -25,6 +25,8 @@ struct Options
     std::optional<TripListMapping::Mapping> mapping;
     // For trip lists: "field=column,..." over the proposal (TripListMapping::parseMappingText).
     QString mappingText;
+    // For trip lists without `mapping`: one the user confirmed for the same header, if any.
+    std::function<std::optional<TripListMapping::Mapping>(const QStringList &header)> remembered;
     Progress progress;
 };
 

@@ -72,7 +72,7 @@ Fahrten::Fahrten(LogbookListener *listener)
 Result Fahrten::Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
     const QString &ankunftsdatum, const QString &ankunftszeit, const QString &abfahrtsort,
     const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat,
-    const QString &oldID)
+    const QString &oldID, const QString &quelle)
 {
     // Refuse before the old trip is flagged, so a refused edit loses nothing.
     if (Count() >= maxCount)
@@ -107,6 +107,7 @@ Result Fahrten::Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
     f.setBolIsDeleted(false);
     f.setErfasstStamp(moment);
     f.setStoredNow(true);
+    f.setQuelle(quelle);
 
     if (Result r = append(std::move(f), newID); !r)
         return r;

@@ -30,11 +30,12 @@ public:
     const Clock *clock() const { return m_clock; }
 
     // Stores a new trip as the next number. When `oldID` names a trip (an edit), that trip is
-    // flagged deleted at the same moment. A refusal changes nothing.
+    // flagged deleted at the same moment. A refusal changes nothing. `quelle` names the file
+    // an imported trip came from.
     Result Add(const QString &abfahrtsdatum, const QString &abfahrtszeit,
         const QString &ankunftsdatum, const QString &ankunftszeit, const QString &abfahrtsort,
         const QString &ankunftsort, const QString &zweck, const QString &entfernung, bool bolPrivat,
-        const QString &oldID);
+        const QString &oldID, const QString &quelle = QString());
 
     // Appends without touching the trip list. Fails on a duplicate key or a full logbook.
     Result addNewFahrt(const fahrt &newFahrt, const QString &key);

@@ -92,6 +92,11 @@ public:
     bool deletedNow() const { return m_deletedNow; }
     void setDeletedNow(bool v) { m_deletedNow = v; }
 
+    // Where an imported trip came from: "gpx:<16 hex digits>" (see ImportSource); empty for a
+    // trip entered by hand.
+    const QString &quelle() const { return m_quelle; }
+    void setQuelle(const QString &v) { m_quelle = v; }
+
     // "P" for a private trip, "G" for a business trip.
     QString bolPrivatGridDisplay() const;
 
@@ -126,6 +131,10 @@ public:
             QLatin1StringView("delkz") };
     };
 
+    // The source of an imported trip comes last, only when set, so files without imports
+    // stay as they were. Its name holds no other field's "name=", nor they its own.
+    static constexpr QLatin1StringView sourceFieldName { "quelle" };
+
     // "name=value" per stored field, in the order of the logbook file's trip record.
     QStringList toFileData() const;
     // All stored fields at once, without building texts: fn(const FileField *, std::size_t).
@@ -135,7 +144,7 @@ public:
         const auto &name = Field::names;
         const auto &proof = ProofField::names;
         char16_t delnach[12];
-        FileField f[Field::names.size() + ProofField::names.size()];
+        FileField f[Field::names.size() + ProofField::names.size() + 1];
         std::size_t n = 0;
         f[n++] = { name[Field::Id], m_fahrtID };
         f[n++] = { name[Field::Abdat], m_abfahrtsdatum };
@@ -159,6 +168,8 @@ public:
             f[n++] = { proof[ProofField::Pz], {}, K::Check, m_pz };
         if (m_delkz != 0)
             f[n++] = { proof[ProofField::Delkz], {}, K::Check, m_delkz };
+        if (!m_quelle.isEmpty())
+            f[n++] = { sourceFieldName, m_quelle };
         fn(static_cast<const FileField *>(f), n);
     }
     // The same one field at a time: fn(QLatin1StringView name, QStringView value).
@@ -210,6 +221,7 @@ private:
     QString m_abfahrtszeit;
     QString m_ankunftszeit;
     QString m_sortString;
+    QString m_quelle;
     qint64 m_erfasst = 0;
     qint64 m_delzeit = 0;
     quint64 m_pz = 0;

@@ -54,7 +54,8 @@ QByteArrayView TripInput::build(
 {
     const qsizetype room = 64 + events.size() + f.abfahrtsdatum().size() + f.abfahrtszeit().size()
         + f.ankunftsdatum().size() + f.ankunftszeit().size() + f.abfahrtsort().size()
-        + f.ankunftsort().size() + f.entfernung().size() + f.zweck().size() + 19 + 12;
+        + f.ankunftsort().size() + f.entfernung().size() + f.zweck().size() + f.quelle().size() + 19
+        + 12;
     if (static_cast<qsizetype>(m_buffer.size()) < room)
         m_buffer.resize(static_cast<size_t>(room) * 2);
     char *p = writeText(m_buffer.data(), form == TripForm::First ? "RTQ-FAHRT-1" : "RTQ-FAHRT-2");
@@ -79,6 +80,11 @@ QByteArrayView TripInput::build(
     *p++ = unitSep;
     if (f.erfasstStamp() > 0)
         p = ProofText::writeStamp(p, f.erfasstStamp());
+    // Only imported trips have a source, so every other trip keeps the value it had.
+    if (!f.quelle().isEmpty()) {
+        *p++ = unitSep;
+        p = FileTools::storedForm(p, f.quelle());
+    }
     return QByteArrayView(m_buffer.data(), p - m_buffer.data());
 }
 

@@ -148,6 +148,7 @@ PlausibilityCheck::PlausibilityCheck(
     checkEntryDelays(fahrten);
     listHistory(fahrten);
     listChain(einstellungen);
+    listSources(fahrten);
     m_fahrten = nullptr;
 }
 
@@ -491,4 +492,40 @@ QString fingerprintText(int count, quint64 value, const QDateTime &stand)
 {
     return u"Prüfsumme der Fahrten 1–%1: %2 (Stand %3)"_s.arg(count).arg(
         CheckValue::grouped(ProofText::checkText(value)), stand.toString(u"dd.MM.yyyy hh:mm"_s));
+}
+
+void PlausibilityCheck::listSources(const Fahrten &fahrten)
+{
+    // One line per imported file, in the order of its first trip.
+    struct Source
+    {
+        QString mark;
+        QStringList ids;
+    };
+    std::vector<Source> sources;
+    for (const fahrt &f : fahrten) {
+        if (f.quelle().isEmpty())
+            continue;
+        auto it = std::find_if(
+            sources.begin(), sources.end(), [&](const Source &s) { return s.mark == f.quelle(); });
+        if (it == sources.end())
+            it = sources.insert(sources.end(), Source { f.quelle(), {} });
+        it->ids << f.fahrtID();
+    }
+    for (const Source &s : sources) {
+        // Runs of numbers as "5–16".
+        QStringList runs;
+        for (qsizetype i = 0; i < s.ids.size();) {
+            qsizetype j = i;
+            while (j + 1 < s.ids.size() && s.ids[j + 1].toInt() == s.ids[j].toInt() + 1)
+                ++j;
+            runs << (j == i ? s.ids[i] : s.ids[i] + u'–' + s.ids[j]);
+            i = j + 1;
+        }
+        // Only the first trip is placed on paper: a file of a thousand trips stays one line.
+        add(Finding::Note, { s.ids.front() },
+            u"Importiert aus der Datei %1: %2 (Nr. %3)."_s.arg(s.mark,
+                s.ids.size() == 1 ? u"1 Fahrt"_s : u"%1 Fahrten"_s.arg(s.ids.size()),
+                runs.join(u", "_s)));
+    }
 }

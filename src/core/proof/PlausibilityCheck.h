@@ -67,6 +67,7 @@ private:
     void checkEntryDelays(const Fahrten &fahrten);
     void listHistory(const Fahrten &fahrten);
     void listChain(const Einstellungen &einstellungen);
+    void listSources(const Fahrten &fahrten);
 
     void numberPrintedTrips(const Fahrten &fahrten, const Einstellungen &einstellungen);
     void add(Finding::Category category, QStringList ids, const QString &text);

@@ -22,8 +22,9 @@ class OpenLogbook;
 //   "RTQ-FAHRT-2" RS <pz of the trip before, empty for the first> RS <slot> RS <content>
 // where RS is byte 0x1E, <slot> joins by "," the `delkz` of each deletion of the slot before
 // the trip and the text of each of its other events, and <content> is number, abdat, abzeit,
-// andat, anzeit, abort, anort, priv, entf, zweck and erf joined by byte 0x1F. Trips sealed by
-// the previous format (before the head's first trip of this form) carry the value of
+// andat, anzeit, abort, anort, priv, entf, zweck, erf and, for an imported trip only, quelle
+// joined by byte 0x1F. Trips sealed by the previous format (before the head's first trip of this
+// form) carry the value of
 //   "RTQ-FAHRT-1" RS <pz before> RS <delkz of the slot's deletions in number order> RS <content>
 // Every deleted trip carries `delkz`, the check value of
 //   "RTQ-LOESCHUNG-1" RS number RS pz RS delzeit RS delnach RS <pz of trip delnach>

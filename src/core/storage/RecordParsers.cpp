@@ -80,6 +80,8 @@ void readProofFields(QByteArrayView fields, fahrt &out)
             out.setDelnachNumber(ProofText::parseNumber(value));
         else if (sameName(name, F::names[F::Delkz]))
             out.setDelkzValue(ProofText::parseCheck(value));
+        else if (sameName(name, fahrt::sourceFieldName))
+            out.setQuelle(Windows1252::decode(value));
     });
 }
 

@@ -23,14 +23,18 @@
 #include "settings/AppSettingsFile.h"
 #include "settings/frmAppSettings.h"
 #include "settings/frmPersonKFZ.h"
+#include "tripimport/frmFahrtenImport.h"
 
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolBar>
@@ -104,6 +108,7 @@ frmMain::frmMain(Prompter &prompter, const Clock &clock, const QString &settings
     m_central = new QWidget(this);
     m_central->installEventFilter(this);
     setCentralWidget(m_central);
+    setAcceptDrops(true);
 
     m_tripList = new TripList(m_logbook, m_central);
     m_statusBar = new MainStatusBar(this);
@@ -234,6 +239,9 @@ void frmMain::createExtrasCommands()
         QKeySequence(Qt::CTRL | Qt::Key_J), &frmMain::showJahresauswertung);
     c.importVorlagen = newCommand(u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s, {},
         [this] { showVorlagenImport(m_logbook, m_prompter, this); });
+    c.importFahrten = newCommand(u"fahrtenImport"_s, u"Fahrten &importieren..."_s,
+        QKeySequence(Qt::CTRL | Qt::Key_G),
+        [this] { showFahrtenImport(m_logbook, m_prompter, this); });
     c.createBackup = newCommand(u"createBackup"_s, u"Sicherungskopie erstellen"_s, {},
         [this] { m_fileCommands->showBackupDialog(); });
     c.settings = newCommand(u"menuSettings"_s, u"Einstellungen"_s, {}, &frmMain::showAppSettings);
@@ -270,7 +278,7 @@ void frmMain::createMenus()
         { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.deleteFahrt, nullptr, c.newFahrtenreihe,
             nullptr, c.newVorlage });
     menu(u"mnuExtras"_s, u"E&xtras"_s,
-        { c.exportData, c.pruefen, c.jahresauswertung, nullptr, c.importVorlagen, nullptr,
+        { c.exportData, c.pruefen, c.jahresauswertung, nullptr, c.importVorlagen, c.importFahrten, nullptr,
             c.createBackup, nullptr, c.settings });
     menu(u"mnuHilfe"_s, u"&?"_s, { c.help, nullptr, c.info });
 }
@@ -723,4 +731,33 @@ void frmMain::layoutTripList()
     if (height() < twipsToPixelsY(listHeightLimit))
         h = twipsToPixelsY(listMinHeight);
     m_tripList->view().setGeometry(0, 0, w, h);
+}
+
+namespace {
+
+QStringList droppedFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (data && data->hasUrls())
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
+}
+
+} // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    showFahrtenImport(m_logbook, m_prompter, this, files);
 }

@@ -55,6 +55,7 @@ public:
         QAction *pruefen = nullptr;
         QAction *jahresauswertung = nullptr;
         QAction *importVorlagen = nullptr;
+        QAction *importFahrten = nullptr;
         QAction *createBackup = nullptr;
         QAction *settings = nullptr;
         // ?
@@ -153,6 +154,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Files dropped on the window go to the trip import.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void createFileCommands();

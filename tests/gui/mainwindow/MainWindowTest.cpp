@@ -95,6 +95,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
         { &C::pruefen, u"pruefen"_s, u"Fahrtenbuch &prüfen..."_s, u"Ctrl+P"_s },
         { &C::jahresauswertung, u"jahresauswertung"_s, u"&Jahresauswertung..."_s, u"Ctrl+J"_s },
         { &C::importVorlagen, u"vorlagenImport"_s, u"Fahrtvorlagen &Importieren"_s, QString() },
+        { &C::importFahrten, u"fahrtenImport"_s, u"Fahrten &importieren..."_s, u"Ctrl+G"_s },
         { &C::createBackup, u"createBackup"_s, u"Sicherungskopie erstellen"_s, QString() },
         { &C::settings, u"menuSettings"_s, u"Einstellungen"_s, QString() },
         { &C::help, u"help"_s, u"&Hilfe"_s, u"F1"_s },
@@ -109,7 +110,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryItemWithItsShortcut)
         u"new open - save saveAs - print - exit fahrzeughalter menuFahrzeug newFahrtMenu "
         u"mEditFahrt "
         u"mCopyFahrt mDelFahrt - newFahrtReihe - newVorlage export pruefen jahresauswertung - "
-        u"vorlagenImport - "
+        u"vorlagenImport fahrtenImport - "
         u"createBackup "
         u"- "
         u"menuSettings help - info"_s);
