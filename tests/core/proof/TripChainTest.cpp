@@ -463,3 +463,22 @@ TEST(TripChain, FingerprintsTypedBackFromAPrintout)
     EXPECT_TRUE(CheckValue::normalized(u"3F2A 9C01 77BE 4D1"_s).isEmpty());
     EXPECT_TRUE(CheckValue::normalized(u"3F2A 9C01 77BE 4D1X"_s).isEmpty());
 }
+
+// An imported trip's source is part of what its check value covers.
+TEST(TripChain, TheSourceOfAnImportedTripIsCovered)
+{
+    Session s;
+    ASSERT_TRUE((TripBuilder { .date = u"02.02.2026"_s, .km = u"30"_s }.add(s.lb).ok()));
+    s.lb.alleFahrten.Item(1)->setQuelle(u"gpx:0123456789ABCDEF"_s);
+    ASSERT_TRUE(s.save());
+
+    modFiles::LogbookData data = load(s.file());
+    EXPECT_EQ(data.alleFahrten.Item(1)->quelle(), u"gpx:0123456789ABCDEF"_s);
+    EXPECT_TRUE(TripChain::verify(data.alleFahrten, data.dieEinstellungen).intact());
+    for (const QString &forged : { u"gpx:FEDCBA9876543210"_s, QString() }) {
+        data.alleFahrten.Item(1)->setQuelle(forged);
+        const TripChain::State state = TripChain::verify(data.alleFahrten, data.dieEinstellungen);
+        ASSERT_FALSE(state.intact()) << forged.toStdString();
+        EXPECT_EQ(state.firstBreak(), 1);
+    }
+}
