@@ -278,8 +278,8 @@ void frmMain::createMenus()
         { c.newFahrt, c.editFahrt, c.duplicateFahrt, c.deleteFahrt, nullptr, c.newFahrtenreihe,
             nullptr, c.newVorlage });
     menu(u"mnuExtras"_s, u"E&xtras"_s,
-        { c.exportData, c.pruefen, c.jahresauswertung, nullptr, c.importVorlagen, c.importFahrten, nullptr,
-            c.createBackup, nullptr, c.settings });
+        { c.exportData, c.pruefen, c.jahresauswertung, nullptr, c.importVorlagen, c.importFahrten,
+            nullptr, c.createBackup, nullptr, c.settings });
     menu(u"mnuHilfe"_s, u"&?"_s, { c.help, nullptr, c.info });
 }
 
