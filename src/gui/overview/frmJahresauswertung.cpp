@@ -253,9 +253,10 @@ void frmJahresauswertung::showEvent(QShowEvent *event)
 
 int frmJahresauswertung::positionOf(const fahrt &trip) const
 {
-    const fahrt *first = m_logbook.alleFahrten.data();
-    const qsizetype at = &trip - first;
-    return first && at >= 0 && at < m_logbook.alleFahrten.Count() ? static_cast<int>(at) + 1 : 0;
+    if (m_logbook.alleFahrten.Count() == 0)
+        return 0;
+    const qsizetype at = &trip - m_logbook.alleFahrten.Item(1);
+    return at >= 0 && at < m_logbook.alleFahrten.Count() ? static_cast<int>(at) + 1 : 0;
 }
 
 void frmJahresauswertung::logbookReplaced()
