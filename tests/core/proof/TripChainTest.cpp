@@ -212,8 +212,8 @@ TEST(TripChain, EachRewriteByOtherMeansIsABreakAtItsTrip)
     const auto notes = [&previous](const QString &versiegelt) {
         previous.dieEinstellungen.setVersiegelt(versiegelt);
         QStringList texts;
-        for (const Finding &f :
-            PlausibilityCheck(previous.alleFahrten, previous.dieEinstellungen).findings())
+        const PlausibilityCheck check(previous.alleFahrten, previous.dieEinstellungen);
+        for (const Finding &f : check.findings())
             if (f.text.contains(u"versiegelt"_s))
                 texts << f.text;
         return texts;
